@@ -1,0 +1,51 @@
+#pragma once
+
+#include <array>
+#include <cstddef>
+
+// Sounding notes as (MIDI channel, note) pairs, oldest first, in fixed storage so the audio
+// thread never allocates. The sequencer keeps at most a handful of notes sounding, so the
+// capacity is never reached in practice; if it were, the oldest entry would be overwritten.
+class ActiveNoteList
+{
+public:
+    struct Note
+    {
+        int channel = 1;
+        int note = 0;
+    };
+
+    static constexpr int capacity = 256;
+
+    bool isEmpty() const         { return count == 0; }
+    int size() const             { return count; }
+
+    void append (int channel, int note)
+    {
+        if (count == capacity)
+            removeOldest();
+
+        items[(size_t) ((head + count) % capacity)] = { channel, note };
+        ++count;
+    }
+
+    Note oldest() const          { return items[(size_t) head]; }
+
+    void removeOldest()
+    {
+        if (count == 0)
+            return;
+
+        head = (head + 1) % capacity;
+        --count;
+    }
+
+    void clear()                 { head = 0; count = 0; }
+
+    Note operator[] (int indexFromOldest) const { return items[(size_t) ((head + indexFromOldest) % capacity)]; }
+
+private:
+    std::array<Note, capacity> items {};
+    int head = 0;
+    int count = 0;
+};

@@ -1,0 +1,301 @@
+#include "Engine/TzOrvane_MainEngine.h"
+
+#include <cmath>
+
+namespace
+{
+constexpr int midiCapacityBytes = 32768;
+}
+
+TzOrvane_MainEngine::TzOrvane_MainEngine()
+{
+    initialiseProcessing();
+    createResources();
+}
+
+void TzOrvane_MainEngine::initialiseProcessing()
+{
+    const double hostRate = getSampleRate();
+    sampleRateValue = hostRate > 0.0 ? hostRate : 44100.0;
+    inverseSampleRate = 1.0 / sampleRateValue;
+    maxBlockSize = 512;
+    activeNotes.clear();
+}
+
+void TzOrvane_MainEngine::createResources()
+{
+    scaleQuantizer = std::make_unique<TzScaleQuantizer>();
+
+    // Room for the largest blocks hosts use, so growing the buffer later needs no allocation.
+    scratchBuffer.setSize (4, preallocatedBlockSize);
+    scratchBuffer.setSize (4, 512, false, true, true);
+    scratchBuffer.clear();
+    muteScratch.ensureSize (midiCapacityBytes);
+
+    clock.setSampleRate (sampleRateValue > 0.0 ? sampleRateValue : 44100.0);
+    unit.setSampleRate (sampleRateValue);
+    publishedStepPosition.store (0);
+    stepPositionValue = 0;
+    routingValues = { 0, 0, 0, 0 };
+}
+
+void TzOrvane_MainEngine::enlargeScratchBuffer (int numSamples)
+{
+    if (numSamples > 512)
+    {
+        scratchBuffer.setSize (4, numSamples, false, true, true);
+        scratchBuffer.clear();
+    }
+}
+
+void TzOrvane_MainEngine::prepareToPlay (double newSampleRate, int maximumBlockSize)
+{
+    if (newSampleRate != sampleRateValue)
+    {
+        sampleRateValue = newSampleRate;
+        inverseSampleRate = newSampleRate > 0.0 ? 1.0 / newSampleRate : 1.0 / 44100.0;
+        clock.setSampleRate (newSampleRate > 0.0 ? newSampleRate : 44100.0);
+        unit.setSampleRate (clock.getSampleRate());
+    }
+
+    if (maximumBlockSize > maxBlockSize)
+    {
+        enlargeScratchBuffer (maximumBlockSize);
+        maxBlockSize = maximumBlockSize;
+    }
+
+    setPlayConfigDetails (2, 2, newSampleRate, maximumBlockSize);
+}
+
+void TzOrvane_MainEngine::setTempo (double tempo)
+{
+    TzProcBase::setTempo (tempo);
+}
+
+void TzOrvane_MainEngine::onParameterChanged (const juce::String& id, float value)
+{
+    const int asInt = (int) value;
+
+    if (id == "seqtype")
+    {
+        if (sequencerKind.exchange (asInt) != asInt)
+            restartPending.store (true);
+    }
+    else if (id == "pattern_snapshot")   unit.selectedPattern.store (asInt);
+    else if (id == "global_goct")        unit.octaveOffset.store (asInt * 12 - 24);
+    else if (id == "global_transp")      unit.transposition.store (asInt - 12);
+    else if (id == "global_swing")       clock.setSwingParameter (value);
+    else if (id == "global_root")        root.store (asInt);
+    else if (id == "global_scale")       scale.store (asInt);
+    else if (id == "chainer_onoff")      chainer.setEnabled (value > 0.0f);
+    else if (id == "chainer_size")       chainer.setSize (asInt + 1);
+    else if (id == "chainer_speed")      clock.setChainSpeed (asInt);
+    else if (id.startsWith ("chainer_step"))
+    {
+        const int slot = id.substring (12).getIntValue();
+        if (slot >= 1 && slot <= TzPatternChainer::maxSlots)
+            chainer.setSlot (slot - 1, asInt);
+    }
+    else if (id == "midi_mute")          midiMute.store (value > 0.0f);
+    else if (id == "global_clock")
+    {
+        // The clock and the unit pick the new division up on the audio thread at the next block.
+        clock.setDivision (asInt);
+        unit.divisionIndex.store (asInt);
+    }
+
+    unit.onParameterChanged (id, value);
+}
+
+void TzOrvane_MainEngine::storePatternValue (int sequencerKindOfValue, int patternIndex, const juce::String& id, float value)
+{
+    if (sequencerKindOfValue == hexaSequencerKind)
+        unit.setPatternParameter (patternIndex, id, value);
+}
+
+void TzOrvane_MainEngine::flushActiveNotes (juce::MidiBuffer& midiOut, int samplePosition)
+{
+    while (! activeNotes.isEmpty())
+    {
+        const auto n = activeNotes.oldest();
+        midiOut.addEvent (juce::MidiMessage::noteOff (n.channel, n.note), samplePosition);
+        activeNotes.removeOldest();
+    }
+}
+
+void TzOrvane_MainEngine::keepOnlyNoteOffs (juce::MidiBuffer& midiOut)
+{
+    // Muting drops what the unit started but lets every note end, so nothing is left sounding
+    // when the unit ends a note whose note-on came before the mute.
+    muteScratch.clear();
+    for (const auto metadata : midiOut)
+    {
+        const auto message = metadata.getMessage();
+        if (message.isNoteOff())
+            muteScratch.addEvent (message, metadata.samplePosition);
+    }
+    midiOut.swapWith (muteScratch);
+}
+
+bool TzOrvane_MainEngine::beatAlignedStartAllows (double ppq)
+{
+    // A start in the first 0.3 beat plays at once; any other start waits for the first block
+    // that begins within 0.1 beat after a beat.
+    if (awaitingStart)
+    {
+        awaitingStart = false;
+        startAligned = false;
+        const float fraction = (float) (ppq - std::floor (ppq));
+        if ((double) fraction < 0.3)
+            startAligned = true;
+        return startAligned;
+    }
+
+    if (! startAligned)
+    {
+        const float fraction = (float) (ppq - std::floor (ppq));
+        if (fraction < 0.1f)
+            startAligned = true;
+        return startAligned;
+    }
+
+    return true;
+}
+
+bool TzOrvane_MainEngine::decideWhetherBlockPlays (const TzTransportFollower::Transport& t)
+{
+    if (! t.valid || ! t.playing)
+    {
+        wasStopped = true;
+        awaitingStart = true;
+        restartPending.store (true);
+        return false;
+    }
+
+    // Pre-roll: nothing plays before position 0, and the start waits until it is reached.
+    if (t.ppq < 0.0)
+        return false;
+
+    if (wasStopped)
+    {
+        wasStopped = false;
+        clock.resetPosition();
+    }
+
+    if (alignStartToBeat.load (std::memory_order_relaxed) && ! beatAlignedStartAllows (t.ppq))
+        return false;
+
+    clock.synchroniseToHost (t.ppq);
+    allNotesOffPending = true;
+    allNotesOffCountdown = 2;
+    return true;
+}
+
+void TzOrvane_MainEngine::runStretch (juce::MidiBuffer& midiOut, int from, int to, const StepAt& step, bool playing)
+{
+    const int chainPattern = chainer.patternFor (playing ? step.chainSlots : 0);
+
+    if (step.triggered && restartPending.exchange (false))
+    {
+        unit.restartRequested.store (true);
+        flushActiveNotes (midiOut, from);
+    }
+
+    int stepInOut = step.triggered ? step.stepNumber : 0;
+    TzSeqBlock block { midiOut, scratchBuffer, routingValues, stepInOut,
+                       step.triggered ? step.offset - from : 0, step.triggered, chainPattern, 1, playing,
+                       activeNotes, *scaleQuantizer, to - from, from };
+    unit.generateBlock (block);
+
+    if (step.triggered || ! playing)
+        publishedStepPosition.store (stepInOut, std::memory_order_relaxed);
+}
+
+void TzOrvane_MainEngine::processSequencer (juce::AudioBuffer<float>&, juce::MidiBuffer& midiOut, int n)
+{
+    if (n > maxBlockSize)
+    {
+        maxBlockSize = n;
+        enlargeScratchBuffer (n);
+    }
+
+    midiOut.clear();
+
+    const auto t = transport.read (hostPlayHead, n, clock.getSampleRate());
+    if (t.valid && t.tempo > 0.0 && t.tempo != hostTempo)
+    {
+        setTempo (t.tempo);
+        clock.setTempo (t.tempo);
+        unit.setTempo (t.tempo);
+    }
+
+    const bool playing = decideWhetherBlockPlays (t);
+
+    if (scaleQuantizer->root != root.load (std::memory_order_relaxed))
+    {
+        scaleQuantizer->root = root.load (std::memory_order_relaxed);
+        scaleQuantizer->recalculate();
+    }
+    if (scaleQuantizer->scale != scale.load (std::memory_order_relaxed))
+    {
+        scaleQuantizer->scale = scale.load (std::memory_order_relaxed);
+        scaleQuantizer->recalculate();
+    }
+
+    if (! playing)
+    {
+        runStretch (midiOut, 0, n, {}, false);
+        flushActiveNotes (midiOut, 0);
+
+        if (allNotesOffPending && --allNotesOffCountdown <= 0)
+        {
+            allNotesOffPending = false;
+            for (int note = 0; note < 128; ++note)
+                midiOut.addEvent (juce::MidiMessage::noteOff (1, note), 0);
+        }
+    }
+    else
+    {
+        // A block that holds several step starts plays as if the host had cut it at the second
+        // and every later start: each stretch then holds exactly one step.
+        StepAt pending;
+        int stretchStart = 0, walkFrom = 0;
+
+        for (;;)
+        {
+            int resumeAt = n;
+            const auto report = clock.walkToNextStep (walkFrom, n, resumeAt);
+
+            if (! report.started)
+            {
+                if (! pending.triggered)
+                    pending.chainSlots = clock.getChainSlotCount();
+                runStretch (midiOut, stretchStart, n, pending, true);
+                break;
+            }
+
+            const StepAt found { true, report.stepNumber, report.offset, report.chainSlots };
+
+            if (pending.triggered)
+            {
+                runStretch (midiOut, stretchStart, found.offset, pending, true);
+                stretchStart = found.offset;
+            }
+
+            pending = found;
+            walkFrom = resumeAt;
+        }
+    }
+
+    if (midiMute.load (std::memory_order_relaxed))
+    {
+        keepOnlyNoteOffs (midiOut);
+        flushActiveNotes (midiOut, 0);
+    }
+}
+
+void TzOrvane_MainEngine::publishToMessageThread()
+{
+    stepPositionValue = publishedStepPosition.load();
+    chainerSlotValue = chainer.getPublishedSlot();
+}

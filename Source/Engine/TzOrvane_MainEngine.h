@@ -1,0 +1,108 @@
+#pragma once
+
+#include "Engine/ActiveNoteList.h"
+#include "Engine/TzPatternChainer.h"
+#include "Engine/TzProcBase.h"
+#include "Engine/TzStepClock.h"
+#include "Engine/TzTransportFollower.h"
+#include "Model/TzOrvane_SeqUnit_Hexa.h"
+#include "Model/TzScaleQuantizer.h"
+
+#include <array>
+#include <atomic>
+#include <memory>
+
+// The sequencer that runs inside the processor: once per block it reads the transport, advances
+// the step clock, lets the hexa unit write notes, keeps the list of sounding notes so it can end
+// them, and publishes the current position and chain slot for the editor.
+class TzOrvane_MainEngine : public TzProcBase
+{
+public:
+    static constexpr int hexaSequencerKind = 4;
+    // Blocks up to this size never reallocate the scratch buffer.
+    static constexpr int preallocatedBlockSize = 8192;
+
+    TzOrvane_MainEngine();
+
+    void prepareToPlay (double sampleRate, int maximumBlockSize) override;
+    void reset() override {}
+
+    void initialiseProcessing() override;
+    void processSequencer (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midiOut, int numSamples) override;
+    void onParameterChanged (const juce::String& id, float value) override;
+    void createResources() override;
+    void setTempo (double tempo) override;
+
+    void storePatternValue (int sequencerKindOfValue, int patternIndex, const juce::String& id, float value);
+
+    // The play head the transport is read from, refreshed by the processor before every block.
+    void setHostPlayHead (juce::AudioPlayHead* newPlayHead)  { hostPlayHead = newPlayHead; }
+    void setCarriesPositionForward (bool shouldCarry)         { transport.setCarriesPositionForward (shouldCarry); }
+
+    void setAlignStartToBeat (bool shouldAlign)               { alignStartToBeat.store (shouldAlign); }
+    bool isAlignStartToBeat() const                           { return alignStartToBeat.load(); }
+
+    // Fixes the unit's random sequence (tests and tools); the plug-in never calls this.
+    void useFixedRandomSeed (std::int64_t seed)               { unit.getRandom().useFixedSeed (seed); }
+
+    // Message thread: copies what the audio thread published into the editor's values.
+    void publishToMessageThread();
+    juce::Value& getStepPositionValue()                       { return stepPositionValue; }
+    juce::Value& getChainerSlotValue()                        { return chainerSlotValue; }
+
+    int getPublishedStepPosition() const                      { return publishedStepPosition.load(); }
+    bool isMidiMuted() const                                  { return midiMute.load(); }
+
+    const TzStepClock& getClock() const                       { return clock; }
+    TzPatternChainer& getChainer()                            { return chainer; }
+    TzOrvane_SeqUnit_Hexa& getUnit()                          { return unit; }
+    const TzScaleQuantizer& getScaleQuantizer() const         { return *scaleQuantizer; }
+    int getMaxBlockSize() const                               { return maxBlockSize; }
+
+private:
+    struct StepAt
+    {
+        bool triggered = false;
+        int stepNumber = 0;
+        int offset = 0;        // within the host block
+        int chainSlots = 0;
+    };
+
+    bool decideWhetherBlockPlays (const TzTransportFollower::Transport&);
+    bool beatAlignedStartAllows (double ppq);
+    void runStretch (juce::MidiBuffer& midiOut, int from, int to, const StepAt& step, bool playing);
+    void flushActiveNotes (juce::MidiBuffer& midiOut, int samplePosition);
+    void keepOnlyNoteOffs (juce::MidiBuffer& midiOut);
+    void enlargeScratchBuffer (int numSamples);
+
+    int maxBlockSize = 512;
+    std::atomic<int> root { 0 }, scale { 0 };
+    bool wasStopped = true;
+    std::atomic<bool> alignStartToBeat { false };
+    bool awaitingStart = false;
+    bool startAligned = false;
+    bool allNotesOffPending = false;
+    int allNotesOffCountdown = 0;
+    std::atomic<bool> midiMute { false };
+
+    TzStepClock clock;
+    TzPatternChainer chainer;
+    std::unique_ptr<TzScaleQuantizer> scaleQuantizer;
+
+    std::atomic<int> sequencerKind { 0 };
+    std::atomic<bool> restartPending { false };
+    TzOrvane_SeqUnit_Hexa unit;
+
+    juce::AudioBuffer<float> scratchBuffer;
+    std::array<int, 4> routingValues {};
+    ActiveNoteList activeNotes;
+    juce::MidiBuffer muteScratch;
+
+    juce::AudioPlayHead* hostPlayHead = nullptr;
+    TzTransportFollower transport;
+
+    // Written on the audio thread, turned into juce::Values on the message thread.
+    std::atomic<int> publishedStepPosition { 0 };
+    juce::Value stepPositionValue { juce::var (0) };
+    juce::Value chainerSlotValue { juce::var (0) };
+};

@@ -1,0 +1,45 @@
+#include "Engine/TzTransportFollower.h"
+
+TzTransportFollower::Transport TzTransportFollower::read (juce::AudioPlayHead* playHead, int numSamples, double sampleRate)
+{
+    Transport t;
+
+    if (playHead != nullptr)
+    {
+        if (const auto position = playHead->getPosition())
+        {
+            if (const auto ppq = position->getPpqPosition())
+            {
+                t.valid = true;
+                t.playing = position->getIsPlaying();
+                t.ppq = *ppq;
+                t.tempo = position->getBpm().orFallback (0.0);
+            }
+        }
+    }
+
+    if (! carriesForward)
+        return t;
+
+    if (t.valid)
+    {
+        if (t.tempo <= 0.0 && haveLast)
+            t.tempo = last.tempo;
+    }
+    else if (haveLast)
+    {
+        t = last;
+    }
+    else
+    {
+        return t;
+    }
+
+    // What the next block will be, should the host stay silent about it.
+    last = t;
+    if (t.playing && t.tempo > 0.0 && sampleRate > 0.0)
+        last.ppq = t.ppq + numSamples * t.tempo / (60.0 * sampleRate);
+    haveLast = true;
+
+    return t;
+}

@@ -1,0 +1,143 @@
+#include "Model/TzParamBase.h"
+
+TzParamBase::TzParamBase() = default;
+
+TzParamBase::~TzParamBase()
+{
+    stopTimer (0);
+    stopTimer (1);
+}
+
+void TzParamBase::createParameters (juce::AudioProcessor& processor)
+{
+    juce::AudioProcessorValueTreeState::ParameterLayout layout;
+    std::array<float, 58> defaults {};
+
+    for (int i = 0; i < TzParamTable::numParameters; ++i)
+    {
+        const auto& name = paramTable.getName (i);
+        defaults[(size_t) i] = paramTable.getDefault (i);
+        layout.add (std::make_unique<juce::AudioParameterFloat> (juce::ParameterID { paramTable.getId (i), 1 },
+                                                                 name,
+                                                                 paramTable.getRange (i),
+                                                                 paramTable.getDefault (i),
+                                                                 juce::AudioParameterFloatAttributes().withLabel (name)));
+    }
+
+    parameters = std::make_unique<juce::AudioProcessorValueTreeState> (processor, &undoManager,
+                                                                       juce::Identifier ("TZORVANEFREE"),
+                                                                       std::move (layout));
+
+    paramIds.clear();
+    for (int i = 0; i < TzParamTable::numParameters; ++i)
+    {
+        const auto& id = paramTable.getId (i);
+        paramIds.add (id);
+        parameters->addParameterListener (id, this);
+        parameterChanged (id, paramTable.getDefault (i));
+    }
+
+    initSnapshots (paramIds, defaults);
+}
+
+juce::RangedAudioParameter* TzParamBase::parameterAt (int index) const
+{
+    return parameters->getParameter (paramIds[index]);
+}
+
+void TzParamBase::setParameterNormalised (int index, float normalised)
+{
+    if (index < 0 || index >= TzParamTable::numParameters)
+        return;
+
+    parameters->getParameterAsValue (paramIds[index]).setValue ((double) (normalised * rangeEnds[(size_t) index]));
+}
+
+float TzParamBase::getParameterNormalised (int index) const
+{
+    if (auto* p = parameterAt (index))
+        return p->getValue();
+
+    return 0.0f;
+}
+
+void TzParamBase::selectPattern (int newPattern)
+{
+    const int old = currentPattern;
+    currentPattern = juce::jlimit (0, numPatterns - 1, newPattern);
+
+    if (! snapshots.isValid() || isRestoringState)
+        return;
+
+    auto leaving = snapshots.getChildWithName (snapType (old));
+    for (int i = 1; i <= snapshotParamCount; ++i)
+        leaving.setProperty (paramIds[i], (double) getParameterNormalised (i), nullptr);
+
+    const auto entering = snapshots.getChildWithName (snapType (currentPattern));
+    for (int i = 1; i <= snapshotParamCount; ++i)
+        setParameterNormalised (i, (float) (double) entering.getProperty (paramIds[i], 0.0));
+}
+
+void TzParamBase::copyOrPastePattern (int action)
+{
+    const int pattern = (int) (getParameterNormalised (TzParamTable::patternSnapshot) * 11.0f);
+
+    if (action == 0)
+    {
+        copySourcePattern = pattern;
+        return;
+    }
+
+    pasteTargetPattern = pattern;
+    if (juce::isPositiveAndBelow (copySourcePattern, numPatterns)
+        && juce::isPositiveAndBelow (pasteTargetPattern, numPatterns)
+        && copySourcePattern != pasteTargetPattern)
+        pastePattern();
+}
+
+void TzParamBase::pastePattern()
+{
+    if (! snapshots.isValid() || copySourcePattern < 0 || pasteTargetPattern < 0)
+        return;
+
+    const auto source = snapshots.getChildWithName (snapType (copySourcePattern));
+    auto target = snapshots.getChildWithName (snapType (pasteTargetPattern));
+    for (int i = 1; i <= snapshotParamCount; ++i)
+        target.setProperty (paramIds[i], source.getProperty (paramIds[i], 0.0), nullptr);
+
+    const auto current = snapshots.getChildWithName (snapType (currentPattern));
+    for (int i = 1; i <= snapshotParamCount; ++i)
+        setParameterNormalised (i, (float) (double) current.getProperty (paramIds[i], 0.0));
+
+    pasteTargetPattern = -1;
+}
+
+std::unique_ptr<juce::XmlElement> TzParamBase::createSnapshotXml()
+{
+    if (! snapshots.isValid())
+        return {};
+
+    // The live pattern is written first, so the document always holds the current edits.
+    auto live = snapshots.getChildWithName (snapType (currentPattern));
+    for (int i = 1; i <= snapshotParamCount; ++i)
+        live.setProperty (paramIds[i], (double) getParameterNormalised (i), nullptr);
+
+    return snapshots.createXml();
+}
+
+void TzParamBase::randomizeHexaPitch (bool reset)
+{
+    random.reseedFromEntropy();
+
+    for (int i = 1; i <= 7; ++i)
+        setParameterNormalised (i, reset ? 0.0f : random.nextFloat());
+}
+
+void TzParamBase::initializeAllParameters()
+{
+    for (int i = 0; i < TzParamTable::numParameters; ++i)
+    {
+        if (auto* p = parameterAt (i))
+            parameters->getParameterAsValue (paramIds[i]).setValue ((double) (p->getDefaultValue() * rangeEnds[(size_t) i]));
+    }
+}

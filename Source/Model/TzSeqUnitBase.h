@@ -1,0 +1,70 @@
+#pragma once
+
+#include "Engine/ActiveNoteList.h"
+#include "Model/TzRandomSource.h"
+#include "Model/TzScaleQuantizer.h"
+
+#include <juce_audio_basics/juce_audio_basics.h>
+#include <array>
+#include <atomic>
+
+// What the engine hands a sequencer unit for one stretch of audio. A host block normally is one
+// stretch; a block that holds several step starts is cut into stretches at those starts.
+struct TzSeqBlock
+{
+    juce::MidiBuffer& midiOut;
+    juce::AudioBuffer<float>& scratchBuffer;    // modulation of other sequencer kinds; silent here
+    std::array<int, 4> routingValues;           // all 0 in this edition
+    int& stepInOut;                             // in: the clock's step number; out: the shown position
+    int stepSampleOffset;                       // where the step falls, relative to the stretch
+    bool stepTriggered;
+    int chainPattern;                           // pattern the chainer wants played, or -1
+    int channel;                                // MIDI channel 1 to 16
+    bool playing;
+    ActiveNoteList& activeNotes;
+    const TzScaleQuantizer& quantizer;
+    int numSamples;                             // length of the stretch
+    int writeOffset = 0;                        // where the stretch begins in the host block
+};
+
+// Common machinery of a sequencer unit: timing for gates, engine-level settings and the
+// note-on/note-off bookkeeping shared with the engine's active-note list.
+class TzSeqUnitBase
+{
+public:
+    TzSeqUnitBase();
+    virtual ~TzSeqUnitBase() = default;
+
+    virtual void setSampleRate (double rate);
+    virtual void setTempo (double bpm);
+    virtual void generateBlock (TzSeqBlock&) {}
+    virtual void onParameterChanged (const juce::String& id, float value) = 0;
+    virtual void initParameters() {}
+    virtual void updateTiming();
+    virtual void sendNoteOn (juce::MidiBuffer& midiOut, int note, float velocity, int channel, int sampleOffset, ActiveNoteList& activeNotes);
+    virtual void sendNoteOff (juce::MidiBuffer& midiOut, int note, int channel, int sampleOffset, ActiveNoteList& activeNotes);
+
+    // Engine-level settings; written from whichever thread changed the parameter.
+    std::atomic<bool> restartRequested { false };
+    std::atomic<int> octaveOffset { 0 };
+    std::atomic<int> transposition { 0 };
+    std::atomic<int> selectedPattern { 0 };
+    std::atomic<int> divisionIndex { 1 };
+
+    TzRandomSource& getRandom()   { return random; }
+
+protected:
+    // Audio thread: picks up a division change made on another thread.
+    void applyPendingTiming();
+
+    double sampleRate = 44100.0;
+    double inverseSampleRate = 1.0 / 44100.0;
+    double tempo = 120.0;
+    double gatePhase = 0.0;
+    double gatePhaseIncrement = 0.0;
+    TzRandomSource random;
+    bool hasPlayed = false;
+
+private:
+    int appliedDivisionIndex = 1;
+};

@@ -1,0 +1,69 @@
+#pragma once
+
+#include "Engine/TzMidiKeyControl.h"
+#include "Model/TzScaleQuantizer.h"
+
+#include <juce_data_structures/juce_data_structures.h>
+
+// Per-user settings shared by every instance on the machine (the preset folder and the editor
+// size, in "Velmora/TZ-Orvane_free.settings"), plus the state the editor reaches through the
+// processor: preset name and path, the scale map text and the MIDI key control.
+class PluginSettingState
+{
+public:
+    // The settings live in `settingsFolder`; the plug-in passes the per-user application-data
+    // folder's "Velmora", tests pass a folder of their own.
+    explicit PluginSettingState (const juce::File& settingsFolder = defaultSettingsFolder());
+    virtual ~PluginSettingState() = default;
+
+    static juce::File defaultSettingsFolder();
+    static juce::File defaultPresetFolder();
+    static constexpr const char* settingsFileName = "TZ-Orvane_free.settings";
+
+    juce::File getSettingFile();
+    void loadSettings();
+
+    // Each write re-reads the file and changes only what it is about, so instances sharing the
+    // file do not put back each other's stale values.
+    void saveWindowSize();
+    void savePresetLocation();
+
+    std::pair<int, int> getWindowSize() const;
+    void setWindowSize (int width, int height);
+
+    juce::String getPresetLocation() const              { return presetLocation.getValue().toString(); }
+    void setPresetLocation (const juce::String& path)   { presetLocation = path; savePresetLocation(); }
+
+    juce::Value getPresetNameValue()                    { return juce::Value (&presetName.getValueSource()); }
+    juce::Value getScaleMapTextValue()                  { return juce::Value (&scaleMapText.getValueSource()); }
+    juce::Value getPresetLocationValue()                { return juce::Value (&presetLocation.getValueSource()); }
+
+    juce::String getPresetName() const                  { return presetName.getValue().toString(); }
+    void setPresetName (const juce::String& name)       { presetName = name; }
+
+    juce::String lastPresetFolder;
+    juce::String lastSaveFolder;
+
+    TzMidiKeyControl& getMidiKeyControl()               { return midiKeyControl; }
+
+protected:
+    // Display copy of the quantizer; the processor keeps it in step with "global_root" and
+    // "global_scale" and refreshes the map text from it.
+    void refreshScaleMapText()                          { scaleMapText = displayQuantizer.getMapText(); }
+
+    TzScaleQuantizer displayQuantizer;
+    TzMidiKeyControl midiKeyControl;
+
+private:
+    enum class Attributes { windowSize, presetLocation };
+    void writeAttributes (Attributes which);
+    std::unique_ptr<juce::XmlElement> readSettingsElement (const juce::File& file) const;
+
+    juce::File settingsFolder;
+    juce::Value presetName { juce::var ("Preset") };
+    juce::Value presetLocation { juce::var (juce::String()) };
+    juce::Value scaleMapText { juce::var (juce::String()) };
+
+    int windowWidth = 900, windowHeight = 392;
+    const int defaultWindowWidth = 900, defaultWindowHeight = 392;
+};
