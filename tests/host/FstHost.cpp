@@ -1,0 +1,436 @@
+// A minimal VST 2.4 host, built on Debian's fst.h (an independent description of the interface,
+// not the project's own headers), that loads the built plug-in and checks what a host sees.
+//
+// Usage: tz_vst2_host_tests <path to TZ-Orvane_free.so> [gtest options]
+
+#include <fst/aeffectx.h>
+
+#include <gtest/gtest.h>
+
+#include <dlfcn.h>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <mutex>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace
+{
+std::string pluginPath;
+
+// fst.h gives these opcodes placeholder numbers because it has not established them, so the host
+// spells out the 2.4 numbers itself.
+enum HostSideOpcodes
+{
+    opSetBypass                = 44,
+    opGetTailSize              = 52,
+    opGetNumMidiInputChannels  = 78,
+    opGetNumMidiOutputChannels = 79
+};
+
+constexpr double sampleRate = 44100.0;
+constexpr int blockSize = 512;
+
+//==============================================================================
+// What the plug-in told the host. The callback has no context pointer (and is first called
+// before the AEffect exists), so the host state is global.
+struct SentMidi
+{
+    int block;
+    int deltaFrames;
+    std::array<unsigned char, 3> bytes;
+};
+
+struct HostState
+{
+    std::mutex lock;
+    VstTimeInfo time {};
+    int currentBlock = -1;
+    std::vector<SentMidi> sent;
+    int wantMidiCalls = 0;
+};
+
+HostState& hostState()
+{
+    static HostState state;
+    return state;
+}
+
+VstIntPtr hostCallback (AEffect*, int opcode, int, VstIntPtr, void* ptr, float)
+{
+    auto& host = hostState();
+
+    switch (opcode)
+    {
+        case audioMasterVersion:                return kVstVersion;
+        case audioMasterGetTime:                return (VstIntPtr) &host.time;
+        case audioMasterGetSampleRate:          return (VstIntPtr) sampleRate;
+        case audioMasterGetBlockSize:           return blockSize;
+        case audioMasterGetCurrentProcessLevel: return kVstProcessLevelRealtime;
+
+        case audioMasterWantMidi:
+        {
+            const std::lock_guard<std::mutex> guard (host.lock);
+            ++host.wantMidiCalls;
+            return 1;
+        }
+
+        case audioMasterProcessEvents:
+        {
+            const auto* events = static_cast<const VstEvents*> (ptr);
+            const std::lock_guard<std::mutex> guard (host.lock);
+
+            for (int i = 0; i < events->numEvents; ++i)
+            {
+                const auto* e = events->events[i];
+
+                if (e != nullptr && e->type == kVstMidiType)
+                {
+                    const auto* midi = reinterpret_cast<const VstMidiEvent*> (e);
+                    host.sent.push_back ({ host.currentBlock, midi->deltaFrames,
+                                           { midi->midiData[0], midi->midiData[1], midi->midiData[2] } });
+                }
+            }
+
+            return 1;
+        }
+
+        case audioMasterCanDo:
+        {
+            static const char* const supported[] = { "sendVstEvents", "sendVstMidiEvent", "sendVstTimeInfo",
+                                                     "receiveVstEvents", "receiveVstMidiEvent" };
+            const auto* what = static_cast<const char*> (ptr);
+            return std::any_of (std::begin (supported), std::end (supported),
+                                [what] (const char* s) { return std::strcmp (s, what) == 0; }) ? 1 : 0;
+        }
+
+        default:
+            return 0;
+    }
+}
+
+//==============================================================================
+using PluginEntry = AEffect* (*) (audioMasterCallback);
+
+PluginEntry findEntry()
+{
+    // Loaded once and kept for the life of the process, as hosts commonly do.
+    static void* library = dlopen (pluginPath.c_str(), RTLD_NOW | RTLD_LOCAL);
+
+    if (library == nullptr)
+        return nullptr;
+
+    if (auto* entry = dlsym (library, "VSTPluginMain"))
+        return reinterpret_cast<PluginEntry> (entry);
+
+    return reinterpret_cast<PluginEntry> (dlsym (library, "main"));
+}
+
+// One plug-in instance, opened and closed the way a host does it.
+class Plugin
+{
+public:
+    Plugin()
+    {
+        if (const auto entry = findEntry())
+            effect = entry (hostCallback);
+
+        if (effect != nullptr)
+            dispatch (effOpen);
+    }
+
+    ~Plugin()
+    {
+        if (effect == nullptr)
+            return;
+
+        if (resumed)
+            dispatch (effMainsChanged, 0, 0);
+
+        dispatch (effClose);
+    }
+
+    Plugin (const Plugin&) = delete;
+    Plugin& operator= (const Plugin&) = delete;
+
+    VstIntPtr dispatch (int opcode, int index = 0, VstIntPtr value = 0, void* ptr = nullptr, float opt = 0.0f)
+    {
+        return effect->dispatcher (effect, opcode, index, value, ptr, opt);
+    }
+
+    std::string text (int opcode, int index = 0)
+    {
+        char buffer[256] = {};
+        dispatch (opcode, index, 0, buffer);
+        return buffer;
+    }
+
+    std::string chunk()
+    {
+        void* data = nullptr;
+        const auto size = dispatch (effGetChunk, 0, 0, &data);
+        return (data != nullptr && size > 0) ? std::string (static_cast<const char*> (data), (size_t) size)
+                                             : std::string();
+    }
+
+    void resume()
+    {
+        dispatch (effSetSampleRate, 0, 0, nullptr, (float) sampleRate);
+        dispatch (effSetBlockSize, 0, blockSize);
+        dispatch (effMainsChanged, 0, 1);
+        resumed = true;
+    }
+
+    AEffect* effect = nullptr;
+
+private:
+    bool resumed = false;
+};
+
+constexpr int fourCC (char a, char b, char c, char d)
+{
+    return (int) (((unsigned) (unsigned char) a << 24) | ((unsigned) (unsigned char) b << 16)
+                  | ((unsigned) (unsigned char) c << 8) | (unsigned) (unsigned char) d);
+}
+
+const char* const parameterNames[] = {
+    "Seq Type",
+    "Hexa Pitch0", "Hexa Pitch1", "Hexa Pitch2", "Hexa Pitch3", "Hexa Pitch4", "Hexa Pitch5", "Hexa Pitch6",
+    "Hexa StepBehave1", "Hexa StepBehave2", "Hexa StepBehave3", "Hexa StepBehave4", "Hexa StepBehave5",
+    "Hexa Step 0 Behave1", "Hexa Step 0 Behave2", "Hexa Step 0 Behave3", "Hexa Step 0 Behave4",
+    "Hexa Step 0 Behave5", "Hexa Step 0 Behave6", "Hexa Step 0 Behave7",
+    "Hexa KnobRange1", "Hexa KnobRange2", "Hexa KnobRange3", "Hexa KnobRange4", "Hexa KnobRange5",
+    "Hexa VeloRange1", "Hexa VeloRange2", "Hexa GateRange1", "Hexa GateRange2", "Hexa Prob",
+    "Pattern Snapshot", "Chainer OnOff", "Chainer Size", "Chainer Speed",
+    "Chainer Step1", "Chainer Step2", "Chainer Step3", "Chainer Step4",
+    "Chainer Step5", "Chainer Step6", "Chainer Step7", "Chainer Step8",
+    "Chainer Step9", "Chainer Step10", "Chainer Step11", "Chainer Step12",
+    "Chainer Step13", "Chainer Step14", "Chainer Step15", "Chainer Step16",
+    "MidiInput OnOff", "Midi Mute", "Global Oct", "Transpose", "Swing", "Root Note", "Note Scale", "Global Clock"
+};
+
+constexpr int numParameters = 58;
+static_assert (std::size (parameterNames) == numParameters);
+
+class Vst2Host : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        const char* loadError = dlerror();
+        ASSERT_NE (plugin.effect, nullptr) << "could not instantiate " << pluginPath << ": "
+                                           << (loadError != nullptr ? loadError : "VSTPluginMain returned nothing");
+    }
+
+    Plugin plugin;
+};
+} // namespace
+
+//==============================================================================
+TEST_F (Vst2Host, EffectDescribesAStereoSynthWithChunks)
+{
+    const auto& e = *plugin.effect;
+
+    EXPECT_EQ (e.magic, kEffectMagic);
+    EXPECT_EQ (e.uniqueID, fourCC ('T', 'z', '2', '4'));
+    EXPECT_EQ (e.version, 0x10105);
+    EXPECT_EQ (e.numParams, numParameters);
+    EXPECT_EQ (e.numInputs, 0);
+    EXPECT_EQ (e.numOutputs, 2);
+    EXPECT_NE (e.processReplacing, nullptr);
+
+    for (const auto flag : { effFlagsHasEditor, effFlagsCanReplacing, effFlagsProgramChunks, effFlagsIsSynth })
+        EXPECT_NE (e.flags & flag, 0) << "flag " << flag;
+
+    // Processing is single precision only; a host seeing this flag would call processDoubleReplacing.
+    EXPECT_EQ (e.flags & effFlagsCanDoubleReplacing, 0);
+}
+
+TEST_F (Vst2Host, DispatcherAnswersIdentityVersionsAndMidiChannels)
+{
+    EXPECT_EQ (plugin.text (effGetEffectName), "TZ-Orvane_free");
+    EXPECT_EQ (plugin.text (effGetProductString), "TZ-Orvane_free");
+    EXPECT_EQ (plugin.text (effGetVendorString), "Velmora");
+
+    // JUCE passes versions with a major number from 1 to 100 through unchanged.
+    EXPECT_EQ (plugin.dispatch (effGetVendorVersion), 0x10105);
+    EXPECT_EQ (plugin.dispatch (effGetVstVersion), 2400);
+    EXPECT_EQ (plugin.dispatch (effGetPlugCategory), kPlugCategSynth);
+
+    EXPECT_EQ (plugin.dispatch (opGetNumMidiInputChannels), 16);
+    EXPECT_EQ (plugin.dispatch (opGetNumMidiOutputChannels), 16);
+
+    // By the VST convention 0 means "no answer, use the host's default" and 1 means "no tail".
+    // JUCE 7.0.5 answers getTailLengthSeconds() * sample rate, so a zero-length tail reaches the
+    // host as 0.
+    EXPECT_EQ (plugin.dispatch (opGetTailSize), 0);
+
+    // Bypass is accepted in both directions.
+    EXPECT_EQ (plugin.dispatch (opSetBypass, 0, 1), 1);
+    EXPECT_EQ (plugin.dispatch (opSetBypass, 0, 0), 1);
+}
+
+TEST_F (Vst2Host, CanDoAnswers)
+{
+    struct Case
+    {
+        const char* what;
+        VstIntPtr expected;   // 1 yes, -1 no, 0 don't know
+    };
+
+    const Case cases[] = {
+        { "receiveVstEvents", 1 },
+        { "receiveVstMidiEvent", 1 },
+        { "receiveVstMidiEvents", 1 },
+        { "sendVstEvents", 1 },
+        { "sendVstMidiEvent", 1 },
+        { "sendVstMidiEvents", 1 },
+        { "receiveVstTimeInfo", 1 },
+        { "bypass", 1 },
+        { "offline", 0 },   // a capability it does not have must not be claimed
+    };
+
+    for (const auto& c : cases)
+        EXPECT_EQ (plugin.dispatch (effCanDo, 0, 0, const_cast<char*> (c.what)), c.expected) << c.what;
+}
+
+// JUCE 7.0.5 copies up to 32 characters of the name into effGetParamName (not the historical
+// 8-character kVstMaxParamStrLen) and up to 24 of the label into effGetParamLabel, so hosts get the
+// full strings. It does not answer effGetParameterProperties.
+TEST_F (Vst2Host, ParameterNamesAndLabelsInHostOrder)
+{
+    ASSERT_EQ (plugin.effect->numParams, numParameters);
+
+    for (int i = 0; i < numParameters; ++i)
+    {
+        EXPECT_EQ (plugin.text (effGetParamName, i), parameterNames[i]) << "parameter " << i;
+        EXPECT_EQ (plugin.text (effGetParamLabel, i), parameterNames[i]) << "parameter " << i;
+    }
+}
+
+TEST_F (Vst2Host, ChunkRoundTripRestoresParameters)
+{
+    constexpr int swing = 54;
+    ASSERT_STREQ (parameterNames[swing], "Swing");
+
+    auto* e = plugin.effect;
+    e->setParameter (e, swing, 0.3f);
+    ASSERT_NEAR (e->getParameter (e, swing), 0.3f, 1.0e-6f);
+
+    const auto saved = plugin.chunk();
+    ASSERT_GT (saved.size(), 4u);
+    EXPECT_EQ (saved.substr (0, 4), "VC2!");
+
+    e->setParameter (e, swing, 0.9f);
+    ASSERT_NEAR (e->getParameter (e, swing), 0.9f, 1.0e-6f);
+
+    std::string copy = saved;   // the host owns the bytes it passes back
+    plugin.dispatch (effSetChunk, 0, (VstIntPtr) copy.size(), copy.data());
+
+    EXPECT_NEAR (e->getParameter (e, swing), 0.3f, 1.0e-4f);
+    EXPECT_EQ (plugin.chunk(), saved);
+}
+
+TEST_F (Vst2Host, StoppingTheTransportSendsNoteOffsForEveryNote)
+{
+    {
+        const std::lock_guard<std::mutex> guard (hostState().lock);
+        hostState().sent.clear();
+        hostState().wantMidiCalls = 0;
+    }
+
+    plugin.resume();
+
+    {
+        // Old hosts only deliver MIDI to plug-ins that ask for it when resumed.
+        const std::lock_guard<std::mutex> guard (hostState().lock);
+        EXPECT_GE (hostState().wantMidiCalls, 1);
+    }
+
+    constexpr double tempo = 120.0;
+    constexpr double barsToPlay = 2.0;
+    const int playingBlocks = (int) std::ceil (barsToPlay * 4.0 * 60.0 / tempo * sampleRate / blockSize);
+
+    std::vector<float> left (blockSize), right (blockSize);
+    float* outputs[] = { left.data(), right.data() };
+    float* inputs[] = { nullptr, nullptr };
+    float peak = 0.0f;
+
+    auto runBlock = [&] (int block, double samplePos, bool playing, bool changed)
+    {
+        auto& t = hostState().time;
+        t = {};
+        t.samplePos = samplePos;
+        t.sampleRate = sampleRate;
+        t.tempo = tempo;
+        t.ppqPos = samplePos / sampleRate * tempo / 60.0;
+        t.flags = kVstPpqPosValid | kVstTempoValid | (playing ? kVstTransportPlaying : 0)
+                  | (changed ? kVstTransportChanged : 0);
+
+        {
+            const std::lock_guard<std::mutex> guard (hostState().lock);
+            hostState().currentBlock = block;
+        }
+
+        // Garbage in the buffers: a replacing process must overwrite all of it.
+        std::fill (left.begin(), left.end(), 1.0f);
+        std::fill (right.begin(), right.end(), -1.0f);
+
+        plugin.effect->processReplacing (plugin.effect, inputs, outputs, blockSize);
+
+        for (const auto* channel : outputs)
+            for (int i = 0; i < blockSize; ++i)
+                peak = std::max (peak, std::abs (channel[i]));
+    };
+
+    for (int block = 0; block < playingBlocks; ++block)
+        runBlock (block, (double) block * blockSize, true, block == 0);
+
+    const double stopPosition = (double) playingBlocks * blockSize;
+    runBlock (playingBlocks, stopPosition, false, true);
+    runBlock (playingBlocks + 1, stopPosition, false, false);
+
+    std::set<int> notesReleased;
+    {
+        const std::lock_guard<std::mutex> guard (hostState().lock);
+
+        for (const auto& m : hostState().sent)
+        {
+            if (m.block != playingBlocks + 1)
+                continue;
+
+            EXPECT_GE (m.deltaFrames, 0);
+            EXPECT_LT (m.deltaFrames, blockSize);
+
+            if (m.bytes[0] == 0x80 && m.bytes[2] == 0)
+                notesReleased.insert (m.bytes[1]);
+        }
+    }
+
+    EXPECT_EQ (notesReleased.size(), 128u) << "note-offs on channel 1 in the second stopped block";
+    EXPECT_EQ (peak, 0.0f);
+}
+
+int main (int argc, char** argv)
+{
+    ::testing::InitGoogleTest (&argc, argv);
+
+    if (argc > 1)
+        pluginPath = argv[1];
+    else if (const char* fromEnvironment = std::getenv ("TZ_VST2_PLUGIN"))
+        pluginPath = fromEnvironment;
+
+    if (pluginPath.empty())
+    {
+        std::fprintf (stderr, "usage: %s <plug-in .so> [gtest options]\n", argv[0]);
+        return 2;
+    }
+
+    return RUN_ALL_TESTS();
+}
