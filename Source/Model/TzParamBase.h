@@ -37,7 +37,7 @@ public:
     void randomizeHexaPitch (bool reset);
     void initializeAllParameters();
 
-    juce::AudioProcessorValueTreeState& getParameters()     { return *parameters; }
+    juce::AudioProcessorValueTreeState& getParameterState() { return *parameters; }
     juce::UndoManager& getUndoManager()                     { return undoManager; }
     const TzParamTable& getParamTable() const               { return paramTable; }
     const juce::StringArray& getParamIds() const            { return paramIds; }

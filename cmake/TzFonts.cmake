@@ -1,0 +1,38 @@
+# The editor's fonts are compiled into the plug-in so it never depends on what a user's machine
+# has installed. Roboto comes from Debian's fonts-roboto-unhinted package, Gloria Hallelujah from
+# the npm package listed in package.json (installed into node_modules/ by `npm install`).
+
+set(TZ_ROBOTO_FONT_DIR "/usr/share/fonts/truetype/roboto/unhinted/RobotoTTF"
+    CACHE PATH "Folder holding the unhinted Roboto TrueType files (Debian: fonts-roboto-unhinted)")
+set(TZ_GLORIA_FONT_FILE
+    "${CMAKE_CURRENT_LIST_DIR}/../node_modules/@expo-google-fonts/gloria-hallelujah/400Regular/GloriaHallelujah_400Regular.ttf"
+    CACHE FILEPATH "Gloria Hallelujah Regular TrueType file (npm: @expo-google-fonts/gloria-hallelujah)")
+
+set(TZ_FONT_FILES
+    "${TZ_ROBOTO_FONT_DIR}/Roboto-Regular.ttf"
+    "${TZ_ROBOTO_FONT_DIR}/Roboto-Medium.ttf"
+    "${TZ_ROBOTO_FONT_DIR}/Roboto-MediumItalic.ttf"
+    "${TZ_ROBOTO_FONT_DIR}/Roboto-Bold.ttf"
+    "${TZ_ROBOTO_FONT_DIR}/Roboto-BoldItalic.ttf"
+    "${TZ_ROBOTO_FONT_DIR}/Roboto-Black.ttf"
+    "${TZ_GLORIA_FONT_FILE}")
+
+foreach(font_file IN LISTS TZ_FONT_FILES)
+    get_filename_component(font_file "${font_file}" ABSOLUTE)
+    if(NOT EXISTS "${font_file}")
+        if(font_file MATCHES "GloriaHallelujah")
+            set(font_hint "run `npm install` in ${CMAKE_SOURCE_DIR} (package @expo-google-fonts/gloria-hallelujah)")
+        else()
+            set(font_hint "install the Debian package fonts-roboto-unhinted")
+        endif()
+        message(FATAL_ERROR "Font file missing: ${font_file}\n"
+                            "The plug-in embeds its fonts at build time; ${font_hint}.")
+    endif()
+endforeach()
+
+juce_add_binary_data(TzOrvaneFonts
+    HEADER_NAME TzFontData.h
+    NAMESPACE TzFontData
+    SOURCES ${TZ_FONT_FILES})
+
+target_link_libraries(TzOrvane PRIVATE TzOrvaneFonts)

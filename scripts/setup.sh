@@ -1,0 +1,24 @@
+#!/usr/bin/env bash
+# Installs everything the build, the tests and the tools need on a fresh Debian 12 machine, then
+# builds every Linux format, the tests and the tools. Run as root from the repository.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+export DEBIAN_FRONTEND=noninteractive
+apt-get update -qq
+apt-get install -y -q --no-install-recommends \
+    build-essential cmake ninja-build ccache pkg-config git \
+    juce-modules-source juce-modules-source-data \
+    libasound2-dev libjack-jackd2-dev libfreetype-dev libfontconfig1-dev \
+    libx11-dev libxrandr-dev libxinerama-dev libxext-dev libxcursor-dev libxcomposite-dev libxrender-dev \
+    googletest libgtest-dev libbenchmark-dev \
+    clang-14 libclang-rt-14-dev \
+    fst-dev lilv-utils python3 python3-mido \
+    fonts-roboto-unhinted nodejs npm \
+    xvfb xauth
+
+# The handwriting font comes from the npm registry; no lock file is kept (see .npmrc).
+npm install --no-audit --no-fund --loglevel=error
+
+cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Release
+cmake --build build -j"$(nproc)"

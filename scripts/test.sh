@@ -1,0 +1,7 @@
+#!/usr/bin/env bash
+# Runs every test of the project against the build made by scripts/setup.sh.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+cmake --build build -j"$(nproc)"
+ctest --test-dir build --output-on-failure -j2
