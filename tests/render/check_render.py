@@ -1,0 +1,117 @@
+#!/usr/bin/python3
+"""Checks tzorvane-render's files with a MIDI reader the project does not write (mido)."""
+import os
+import subprocess
+import sys
+import tempfile
+import unittest
+
+import mido
+
+RENDER = sys.argv.pop(1)
+
+
+def render(*args, cwd):
+    return subprocess.run([RENDER, *args], cwd=cwd, capture_output=True, text=True, timeout=120)
+
+
+def note_ons(path):
+    midi = mido.MidiFile(path)
+    tick, ons = 0, []
+    for message in midi.tracks[1]:
+        tick += message.time
+        if message.type == 'note_on' and message.velocity > 0:
+            ons.append((tick, message.note, message.velocity))
+    return midi, ons
+
+
+class RenderTest(unittest.TestCase):
+    def setUp(self):
+        self.folder = tempfile.TemporaryDirectory()
+        self.cwd = self.folder.name
+
+    def tearDown(self):
+        self.folder.cleanup()
+
+    def test_default_render_is_a_format_1_file_on_the_sixteenth_grid(self):
+        result = render('--seed', '3', cwd=self.cwd)
+        self.assertEqual(result.returncode, 0, result.stderr)
+        path = os.path.join(self.cwd, 'hexa.mid')
+        midi, ons = note_ons(path)
+
+        self.assertEqual(midi.type, 1)
+        self.assertEqual(midi.ticks_per_beat, 960)
+        tempos = [m for m in midi.tracks[0] if m.type == 'set_tempo']
+        self.assertEqual([m.tempo for m in tempos], [500000])
+
+        count = int(result.stdout.split()[0])
+        self.assertEqual(count, len(ons))
+        self.assertIn('4 bars', result.stdout)
+        self.assertIn(path, result.stdout)
+        # Four bars of "1/16" steps; the next bar's first step lands on the render's last sample.
+        self.assertIn(len(ons), (64, 65))
+        for k, (tick, note, velocity) in enumerate(ons):
+            self.assertEqual(tick, 240 * k)
+            self.assertEqual(note, 48)
+            self.assertTrue(1 <= velocity <= 127)
+
+        # Every note ends.
+        sounding = set()
+        for message in midi.tracks[1]:
+            if message.type == 'note_on' and message.velocity > 0:
+                sounding.add(message.note)
+            elif message.type in ('note_off', 'note_on'):
+                sounding.discard(message.note)
+        self.assertEqual(sounding, set())
+
+    def test_options_change_what_is_played(self):
+        result = render('--bars', '2', '--tempo', '90', '--rate', '48000', '--block', '4096', '--seed', '9',
+                        '--set', 'global_clock=8', '--set', 'global_transp=14', '--set', 'hexa_pitch_step0=3',
+                        '--set', 'hexa_step0behave1=1', '--set', 'hexa_step0behave2=0', '--set', 'hexa_step0behave3=0',
+                        '--set', 'hexa_step0behave4=0', '--set', 'hexa_step0behave5=0', '--set', 'hexa_step0behave6=0',
+                        '--set', 'hexa_step0behave7=0', '--out', 'eighths.mid', cwd=self.cwd)
+        self.assertEqual(result.returncode, 0, result.stderr)
+        midi, ons = note_ons(os.path.join(self.cwd, 'eighths.mid'))
+        self.assertEqual(mido.bpm2tempo(90), [m for m in midi.tracks[0] if m.type == 'set_tempo'][0].tempo)
+        self.assertIn(len(ons), (16, 17))
+        for k, (tick, note, _) in enumerate(ons):
+            self.assertEqual(tick, 480 * k)
+            self.assertEqual(note, 48 + 3 + 2)
+
+    def test_same_seed_same_file(self):
+        for name in ('a.mid', 'b.mid'):
+            self.assertEqual(render('--seed', '77', '--out', name, cwd=self.cwd).returncode, 0)
+        with open(os.path.join(self.cwd, 'a.mid'), 'rb') as a, open(os.path.join(self.cwd, 'b.mid'), 'rb') as b:
+            self.assertEqual(a.read(), b.read())
+
+    def test_bad_command_lines_fail_clearly_and_write_nothing(self):
+        cases = [
+            (['--bogus'], 'unknown option'),
+            (['--bars'], 'needs a value'),
+            (['--bars', 'x'], '--bars'),
+            (['--tempo', '0'], '--tempo'),
+            (['--block', '9000'], '--block'),
+            (['--set', 'nope=1'], "unknown parameter id 'nope'"),
+            (['--set', 'global_clock=18'], 'between 0 and 17'),
+            (['--set', 'global_swing=abc'], 'must be a number'),
+            (['--set', 'global_swing'], 'id=value'),
+            (['--preset', 'missing.tzpreset'], 'does not exist'),
+        ]
+        for args, message in cases:
+            with self.subTest(args=args):
+                result = render('--out', 'never.mid', *args, cwd=self.cwd)
+                self.assertNotEqual(result.returncode, 0)
+                self.assertIn(message, result.stderr)
+                self.assertEqual(os.listdir(self.cwd), [])
+
+    def test_a_foreign_preset_file_is_refused(self):
+        with open(os.path.join(self.cwd, 'other.tzpreset'), 'w') as f:
+            f.write('<?xml version="1.0"?><SOMETHINGELSE a="1"/>')
+        result = render('--preset', 'other.tzpreset', '--out', 'x.mid', cwd=self.cwd)
+        self.assertNotEqual(result.returncode, 0)
+        self.assertIn('is not a TZ-Orvane_free preset', result.stderr)
+        self.assertFalse(os.path.exists(os.path.join(self.cwd, 'x.mid')))
+
+
+if __name__ == '__main__':
+    unittest.main(verbosity=1)

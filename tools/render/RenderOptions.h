@@ -1,0 +1,25 @@
+#pragma once
+
+#include <juce_core/juce_core.h>
+#include <optional>
+#include <vector>
+
+// Command-line options of tzorvane-render, parsed without side effects so a bad command line
+// never leaves a file behind.
+struct RenderOptions
+{
+    int bars = 4;
+    double tempo = 120.0;
+    double sampleRate = 44100.0;
+    int blockSize = 512;
+    std::optional<juce::int64> seed;
+    std::vector<std::pair<juce::String, juce::String>> settings;   // id, value text
+    juce::File presetFile;
+    juce::File outputFile;
+    bool showHelp = false;
+
+    // Empty on success, else the message for the user.
+    juce::String parse (const juce::StringArray& arguments);
+
+    static juce::String usage();
+};
