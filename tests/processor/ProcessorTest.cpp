@@ -225,3 +225,63 @@ TEST (Construction, AnnouncesEveryParameterOnceWithItsDefault)
     EXPECT_EQ (f.processor->getScaleMapTextValue().toString(), "0_0_1_1_2_2_3_3_4_4_5_5_6_6_7_7_8_8_9_9_10_10_11_11");
     EXPECT_EQ (f.processor->getSnapshots().getNumChildren(), 12);
 }
+
+TEST (Transport, BeatAlignedStartWaitsForTheNextBeat)
+{
+    struct Case { double startPpq; bool aligned; bool stoppedFirst; double firstNoteNoEarlierThanPpq; double firstNoteBeforePpq; };
+    const Case cases[] {
+        { 2.5, true, true, 3.0, 3.1 },     // waits for the first block that starts within 0.1 beat after a beat
+        { 2.2, true, true, 2.2, 2.3 },     // a start in the first 0.3 beat after a stop plays at once
+        { 2.2, true, false, 3.0, 3.1 },    // before any stop was seen only the 0.1 beat test applies
+        { 2.5, false, true, 2.5, 2.6 },    // other hosts start on the first playing block
+    };
+
+    for (const auto& c : cases)
+    {
+        Playing f;
+        f.processor->getEngine()->setAlignStartToBeat (c.aligned);
+        if (c.stoppedFirst)
+            f.host.processBlock (256);
+        f.host.clearOutput();
+        f.host.setPpq (c.startPpq);
+        const auto playStart = f.host.getSamplePosition();
+        f.play (2.0, 256);
+
+        const auto ons = tztest::noteOns (f.host.getOutput());
+        ASSERT_FALSE (ons.empty());
+        const double firstPpq = c.startPpq + (double) (ons.front().sample - playStart) / f.host.samplesPerBeat();
+        EXPECT_GE (firstPpq, c.firstNoteNoEarlierThanPpq - 1.0e-3) << "start at " << c.startPpq;
+        EXPECT_LT (firstPpq, c.firstNoteBeforePpq) << "start at " << c.startPpq;
+    }
+}
+
+TEST (Transport, ChangingSequenceTypeEndsListedNotesAtTheNextStep)
+{
+    Playing f;
+    f.set ("hexa_gaterange1", 1.0f);   // gates end just before the next step
+    f.play (0.3, 4096);
+    ASSERT_GT (tztest::countSounding (f.host.getOutput()), 0);
+
+    f.set ("seqtype", 4);
+    const auto firstBlock = f.host.getBlocks().size();
+    const auto before = f.host.getOutput().size();
+    f.play (0.3, 4096);
+
+    // The block holding the next step starts with the note-off of what was listed, before the
+    // note's own gate would have ended it.
+    const auto& out = f.host.getOutput();
+    ASSERT_GT (out.size(), before + 1);
+    const auto& first = out[before];
+    EXPECT_TRUE (tztest::isNoteOff (first.message));
+
+    bool startsABlockWithAStep = false;
+    for (size_t b = firstBlock; b < f.host.getBlocks().size(); ++b)
+    {
+        const auto& block = f.host.getBlocks()[b];
+        if (block.startSample != first.sample)
+            continue;
+        for (const auto& e : eventsOfBlock (f.host, b))
+            startsABlockWithAStep |= tztest::isNoteOn (e.message);
+    }
+    EXPECT_TRUE (startsABlockWithAStep);
+}
