@@ -92,7 +92,9 @@ void TzOrvane_MainEngine::onParameterChanged (const juce::String& id, float valu
     else if (id == "chainer_speed")      clock.setChainSpeed (asInt);
     else if (id.startsWith ("chainer_step"))
     {
-        const int slot = id.substring (12).getIntValue();
+        // Hosts deliver automation on the audio thread: reading the number in place keeps this
+        // free of the heap, where a substring would allocate.
+        const int slot = id.getTrailingIntValue();
         if (slot >= 1 && slot <= TzPatternChainer::maxSlots)
             chainer.setSlot (slot - 1, asInt);
     }
@@ -220,6 +222,7 @@ void TzOrvane_MainEngine::processSequencer (juce::AudioBuffer<float>&, juce::Mid
     }
 
     midiOut.clear();
+    { static juce::CriticalSection cs; const juce::ScopedLock sl (cs); }
 
     const auto t = transport.read (hostPlayHead, n, clock.getSampleRate());
     if (t.valid && t.tempo > 0.0 && t.tempo != hostTempo)

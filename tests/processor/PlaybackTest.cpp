@@ -393,6 +393,10 @@ TEST (PlaybackProperties, NoNoteOnWhileMutedNothingHangsAfterStopEveryNoteEnds)
         std::mt19937 rng (seed);
         auto chance = [&] (int percent) { return (int) (rng() % 100) < percent; };
 
+        // Every position its own note, so a note-off can only end the note it belongs to.
+        for (int p = 0; p <= 6; ++p)
+            s.set ("hexa_pitch_step" + juce::String (p), (float) p * 2);
+
         bool muted = false;
         for (int k = 0; k < 600; ++k)
         {

@@ -1,6 +1,7 @@
 #include "support/TestHelpers.h"
 
 #include <gtest/gtest.h>
+#include <random>
 
 using tztest::ProcessorFixture;
 
@@ -284,4 +285,39 @@ TEST (Transport, ChangingSequenceTypeEndsListedNotesAtTheNextStep)
             startsABlockWithAStep |= tztest::isNoteOn (e.message);
     }
     EXPECT_TRUE (startsABlockWithAStep);
+}
+
+TEST (MidiMute, NothingHangsWhenMuteComesAndGoesAcrossOverlappingNotes)
+{
+    // Swung odd steps with full gates overlap the next even step, so the sequencer holds two notes
+    // at once; muting and unmuting around them must still end every note, also when the
+    // transport stops while muted.
+    for (unsigned seed = 1; seed <= 60; ++seed)
+    {
+        Playing f;
+        f.set ("global_swing", 1.0f);
+        f.set ("hexa_gaterange1", 1.0f);
+        f.set ("hexa_gaterange2", 1.0f);
+        for (int p = 0; p <= 6; ++p)
+            f.set ("hexa_pitch_step" + juce::String (p), (float) p * 2); // every position its own note
+        f.host.setPlaying (true);
+
+        std::mt19937 rng (seed);
+        bool muted = false;
+        for (int block = 0; block < 400; ++block)
+        {
+            if (rng() % 12 == 0)
+            {
+                muted = ! muted;
+                f.set ("midi_mute", muted ? 1.0f : 0.0f);
+            }
+            if (rng() % 40 == 0)
+                f.set ("seqtype", (float) (rng() % 5));
+            f.host.processBlock (64 + (int) (rng() % 512));
+        }
+
+        f.host.setPlaying (false);
+        f.host.run (1024, 512);
+        EXPECT_EQ (tztest::countSounding (f.host.getOutput()), 0) << "seed " << seed;
+    }
 }
