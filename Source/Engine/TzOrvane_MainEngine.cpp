@@ -222,7 +222,6 @@ void TzOrvane_MainEngine::processSequencer (juce::AudioBuffer<float>&, juce::Mid
     }
 
     midiOut.clear();
-    { static juce::CriticalSection cs; const juce::ScopedLock sl (cs); }
 
     const auto t = transport.read (hostPlayHead, n, clock.getSampleRate());
     if (t.valid && t.tempo > 0.0 && t.tempo != hostTempo)
