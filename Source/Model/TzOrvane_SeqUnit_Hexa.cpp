@@ -44,11 +44,17 @@ int TzOrvane_SeqUnit_Hexa::localIndexOf (const juce::String& id)
     {
         if (id.startsWith (p.text))
         {
-            const auto digits = id.substring ((int) std::strlen (p.text));
-            if (digits.isEmpty() || ! digits.containsOnly ("0123456789") || digits.length() > 1)
+            // Exactly one digit follows the prefix. It is read in place: hosts deliver automation
+            // on the audio thread, where a substring would allocate.
+            const int prefixLength = (int) std::strlen (p.text);
+            if (id.length() != prefixLength + 1)
                 return -1;
 
-            const int n = digits.getIntValue();
+            const auto digit = id[prefixLength];
+            if (digit < '0' || digit > '9')
+                return -1;
+
+            const int n = (int) (digit - '0');
             return (n >= p.first && n <= p.last) ? p.base + n : -1;
         }
     }

@@ -1,0 +1,78 @@
+#include "AudioThreadHost.h"
+#include "Processor/StateDocument.h"
+
+#include <gtest/gtest.h>
+
+using tzrt::AudioThreadHost;
+
+namespace
+{
+juce::MemoryBlock saveState (TzorvaneAudioProcessor& processor)
+{
+    juce::MemoryBlock state;
+    processor.getStateInformation (state);
+    return state;
+}
+
+void restoreState (TzorvaneAudioProcessor& processor, const juce::MemoryBlock& state)
+{
+    processor.setStateInformation (state.getData(), (int) state.getSize());
+}
+
+std::string documentText (TzorvaneAudioProcessor& processor)
+{
+    return processor.createStateDocument()->toString (juce::XmlElement::TextFormat().singleLine()).toStdString();
+}
+} // namespace
+
+// The host saves and restores the state on the message thread while the audio thread plays and
+// a third thread automates parameters. Nothing may race (the ThreadSanitizer build runs this),
+// the audio thread stays free of the heap and locks, no note is left hanging, and once the
+// threads are quiet a restore still gives back exactly what was saved.
+TEST (Concurrency, StateSaveAndRestoreWhileTheAudioThreadPlaysAndAnotherThreadAutomates)
+{
+    tztest::ProcessorFixture f;
+
+    f.set ("hexa_pitch_step0", 5);
+    f.set ("global_transp", 15);
+    f.set ("chainer_onoff", 1);
+    f.set ("chainer_speed", 0);
+    f.set ("chainer_step2", 4);
+    f.set ("midiinput_input", 1);
+    f.set ("pattern_snapshot", 2);
+    f.set ("hexa_pitch_step1", 9);
+    const auto stateA = saveState (*f.processor);
+    const auto documentA = documentText (*f.processor);
+
+    f.set ("pattern_snapshot", 7);
+    f.set ("hexa_prob1", 0.5f);
+    f.set ("global_clock", 0);
+    f.set ("global_swing", 0.4f);
+    f.set ("chainer_onoff", 0);
+    const auto stateB = saveState (*f.processor);
+
+    tzrt::reset();
+    AudioThreadHost host (*f.processor,
+                          tzrt::parameterThread | tzrt::hostPatternSwitches | tzrt::midiKeyNotes
+                              | tzrt::tempoChanges | tzrt::loops | tzrt::startsAndStops,
+                          23);
+    int restores = 0;
+    host.play (2000, [&]
+    {
+        const auto saved = saveState (*f.processor);
+        const auto document = tzstate::readChunk (saved.getData(), (int) saved.getSize());
+        EXPECT_TRUE (document != nullptr && document->hasTagName ("TZORVANEFREE"));
+        restoreState (*f.processor, (restores++ % 2) == 0 ? stateA : stateB);
+    });
+
+    EXPECT_EQ (tzrt::trappedCount(), 0) << tzrt::firstTrappedReport();
+    EXPECT_GT (restores, 20);
+    EXPECT_GT (host.getNoteOns(), 20);
+    EXPECT_EQ (tztest::countSounding (host.getOutput()), 0);
+
+    tztest::pumpUntil ([&] { return ! f.processor->getMidiKeyControl().hasQueuedNotes(); });
+    tztest::pumpMessages (30);
+    restoreState (*f.processor, stateA);
+    tztest::pumpMessages (30);
+    EXPECT_EQ (documentText (*f.processor), documentA);
+}
