@@ -1,0 +1,39 @@
+#include "TzTypefaces.h"
+
+#include "TzFontData.h"
+
+TzTypefaceSet::TzTypefaceSet()
+{
+    struct Source
+    {
+        const char* name;
+        const char* data;
+        int size;
+    };
+
+    // Order matters only for the fallback index; the names are unique.
+    const Source sources[numFaces] = {
+        { TzFontNames::robotBold,         TzFontData::RobotoBold_ttf,                  TzFontData::RobotoBold_ttfSize },
+        { TzFontNames::robotBlack,        TzFontData::RobotoBlack_ttf,                 TzFontData::RobotoBlack_ttfSize },
+        { TzFontNames::robotMedium,       TzFontData::RobotoMedium_ttf,                TzFontData::RobotoMedium_ttfSize },
+        { TzFontNames::robotMediumItalic, TzFontData::RobotoMediumItalic_ttf,          TzFontData::RobotoMediumItalic_ttfSize },
+        { TzFontNames::robotRegular,      TzFontData::RobotoRegular_ttf,               TzFontData::RobotoRegular_ttfSize },
+        { TzFontNames::robotBoldItalic,   TzFontData::RobotoBoldItalic_ttf,            TzFontData::RobotoBoldItalic_ttfSize },
+        { TzFontNames::gloria,            TzFontData::GloriaHallelujah_400Regular_ttf, TzFontData::GloriaHallelujah_400Regular_ttfSize },
+    };
+
+    for (int i = 0; i < numFaces; ++i)
+    {
+        faces[i].name = sources[i].name;
+        faces[i].typeface = juce::Typeface::createSystemTypefaceFor (sources[i].data, (size_t) sources[i].size);
+    }
+}
+
+juce::Typeface::Ptr TzTypefaceSet::forName (const juce::String& typefaceName) const
+{
+    for (auto& face : faces)
+        if (face.name == typefaceName)
+            return face.typeface;
+
+    return fallback();
+}
