@@ -8,31 +8,32 @@ set(TZ_GLORIA_FONT_FILE
     "${CMAKE_CURRENT_LIST_DIR}/../node_modules/@expo-google-fonts/gloria-hallelujah/400Regular/GloriaHallelujah_400Regular.ttf"
     CACHE FILEPATH "Gloria Hallelujah Regular TrueType file (npm: @expo-google-fonts/gloria-hallelujah)")
 
-set(TZ_FONT_FILES
+set(TZ_ROBOTO_FONT_FILES
     "${TZ_ROBOTO_FONT_DIR}/Roboto-Regular.ttf"
     "${TZ_ROBOTO_FONT_DIR}/Roboto-Medium.ttf"
     "${TZ_ROBOTO_FONT_DIR}/Roboto-MediumItalic.ttf"
     "${TZ_ROBOTO_FONT_DIR}/Roboto-Bold.ttf"
     "${TZ_ROBOTO_FONT_DIR}/Roboto-BoldItalic.ttf"
-    "${TZ_ROBOTO_FONT_DIR}/Roboto-Black.ttf"
-    "${TZ_GLORIA_FONT_FILE}")
+    "${TZ_ROBOTO_FONT_DIR}/Roboto-Black.ttf")
 
-foreach(font_file IN LISTS TZ_FONT_FILES)
+function(tz_require_font_file font_file hint)
     get_filename_component(font_file "${font_file}" ABSOLUTE)
     if(NOT EXISTS "${font_file}")
-        if(font_file MATCHES "GloriaHallelujah")
-            set(font_hint "run `npm install` in ${CMAKE_SOURCE_DIR} (package @expo-google-fonts/gloria-hallelujah)")
-        else()
-            set(font_hint "install the Debian package fonts-roboto-unhinted")
-        endif()
         message(FATAL_ERROR "Font file missing: ${font_file}\n"
-                            "The plug-in embeds its fonts at build time; ${font_hint}.")
+                            "The plug-in embeds its fonts at build time; ${hint}.")
     endif()
+endfunction()
+
+foreach(font_file IN LISTS TZ_ROBOTO_FONT_FILES)
+    tz_require_font_file("${font_file}" "install the Debian package fonts-roboto-unhinted")
 endforeach()
+get_filename_component(tz_npm_root "${CMAKE_CURRENT_LIST_DIR}/.." ABSOLUTE)
+tz_require_font_file("${TZ_GLORIA_FONT_FILE}"
+    "run `npm install` in ${tz_npm_root} (package @expo-google-fonts/gloria-hallelujah)")
 
 juce_add_binary_data(TzOrvaneFonts
     HEADER_NAME TzFontData.h
     NAMESPACE TzFontData
-    SOURCES ${TZ_FONT_FILES})
+    SOURCES ${TZ_ROBOTO_FONT_FILES} "${TZ_GLORIA_FONT_FILE}")
 
 target_link_libraries(TzOrvane PRIVATE TzOrvaneFonts)
