@@ -62,6 +62,10 @@ void TzStepClock::resetPosition()
     cycleCount = 0;
     chainSlotCount = 0;
     chainStepCounter = -1;
+    // A hold under way when the transport stopped must not shorten the first swung step after
+    // the restart.
+    swingAccumulator = 0.0;
+    heldStep = -1;
 }
 
 void TzStepClock::synchroniseToHost (double ppq)
@@ -107,14 +111,23 @@ TzStepClock::StepReport TzStepClock::walkToNextStep (int fromSample, int toSampl
         if ((s & 1) != 0)
         {
             // An odd step becomes due when the phase enters it and starts once `swing` steps
-            // have elapsed; the sample at which it became due already counts.
+            // have elapsed; the sample at which it became due already counts. A hold belongs to
+            // the step that is due: when a loop or a relocation makes another odd step due
+            // before the held one started, the new one is held for its full swing.
+            if (heldStep != s)
+            {
+                heldStep = s;
+                swingAccumulator = 0.0;
+            }
+
             swingAccumulator += swingIncrement;
             if (swingAccumulator < swingSteps)
                 continue;
-
-            swingAccumulator = 0.0;
         }
 
+        // Whichever step starts ends any hold under way.
+        swingAccumulator = 0.0;
+        heldStep = -1;
         currentStep = s;
         report.started = true;
         report.stepNumber = cycleCount * 16 + s;

@@ -69,6 +69,7 @@ private:
     const double wrapLimit = 1.0;
     double swingAccumulator = 0.0;
     double swingIncrement = 0.0;
+    int heldStep = -1;          // the odd step whose swing hold is under way, or -1
     double lastPpq = 0.0;
 
     int currentStep = -1;

@@ -1,0 +1,135 @@
+#include "TimingSession.h"
+
+#include "Engine/ClockMath.h"
+#include "Processor/TzorvaneAudioProcessor.h"
+#include "TzHostSimulator.h"
+#include "TzStepGrid.h"
+
+#include <algorithm>
+#include <random>
+
+namespace tztiming
+{
+namespace
+{
+void setParameter (TzorvaneAudioProcessor& processor, const char* id, float value)
+{
+    const int index = processor.getParamTable().indexOf (id);
+    processor.setParameterNormalised (index, value / processor.getParamTable().getRangeEnd (index));
+}
+
+std::vector<std::int64_t> noteOnSamples (const std::vector<TzHostSimulator::TimedMessage>& output)
+{
+    std::vector<std::int64_t> samples;
+    for (const auto& e : output)
+        if (e.message.isNoteOn (false))
+            samples.push_back (e.sample);
+    std::sort (samples.begin(), samples.end());
+    return samples;
+}
+} // namespace
+
+void match (const std::vector<std::int64_t>& ideal, const std::vector<std::int64_t>& noteOns, Result& r)
+{
+    r.idealSteps = (std::int64_t) ideal.size();
+    r.noteOns = (std::int64_t) noteOns.size();
+    if (ideal.empty())
+        return;
+
+    std::vector<int> hits (ideal.size(), 0);
+    double sum = 0.0;
+
+    for (const auto on : noteOns)
+    {
+        auto j = (size_t) (std::lower_bound (ideal.begin(), ideal.end(), on) - ideal.begin());
+        if (j == ideal.size() || (j > 0 && on - ideal[j - 1] <= ideal[j] - on))
+            j = j == 0 ? 0 : j - 1;
+
+        const auto distance = on - ideal[j];
+        const auto magnitude = distance < 0 ? -distance : distance;
+        r.largestDistance = std::max (r.largestDistance, magnitude);
+        sum += (double) magnitude;
+
+        if (distance == -1)      ++r.early;
+        else if (distance == 0)  ++r.exact;
+        else if (distance == 1)  ++r.late;
+        else                     ++r.further;
+
+        ++hits[j];
+    }
+
+    r.meanDistance = noteOns.empty() ? 0.0 : sum / (double) noteOns.size();
+    for (const int h : hits)
+    {
+        if (h == 0)
+            ++r.missed;
+        else
+            r.doubled += h - 1;
+    }
+}
+
+Result run (const Settings& s)
+{
+    // The processor keeps its settings file in a folder of its own, never the user's.
+    const auto settingsFolder = juce::File::createTempFile ("tzorvane-timing");
+    settingsFolder.createDirectory();
+    struct FolderRemover { juce::File folder; ~FolderRemover() { folder.deleteRecursively(); } } remover { settingsFolder };
+
+    TzorvaneAudioProcessor processor (settingsFolder);
+    processor.useFixedRandomSeed ((std::int64_t) s.seed);
+    setParameter (processor, "global_clock", (float) s.division);
+    setParameter (processor, "global_swing", s.swing);
+
+    TzHostSimulator host (processor, s.sampleRate, s.maxBlockSize);
+    host.setTempo (120.0);
+    host.setPpq (0.0);
+    host.setPlaying (true);
+
+    std::mt19937_64 rng (s.seed);
+    auto uniform = [&rng] (double low, double high) { return std::uniform_real_distribution<double> (low, high) (rng); };
+    auto secondsFromNow = [&] (double low, double high) { return host.getSamplePosition() + (std::int64_t) (uniform (low, high) * s.sampleRate); };
+
+    Result r;
+    const auto total = (std::int64_t) std::llround (s.seconds * s.sampleRate);
+    auto nextTempoChange = secondsFromNow (1.0, 20.0);
+    auto nextLoopChange = secondsFromNow (5.0, 30.0);
+    bool looping = false;
+
+    while (host.getSamplePosition() < total)
+    {
+        const auto position = host.getSamplePosition();
+
+        if (position >= nextTempoChange)
+        {
+            host.setTempo (uniform (40.0, 240.0));
+            ++r.tempoChanges;
+            nextTempoChange = secondsFromNow (1.0, 20.0);
+        }
+
+        if (position >= nextLoopChange)
+        {
+            // Loop points anywhere, not only on beats: a loop around where the host now plays.
+            if (looping)
+                host.clearLoop();
+            else
+                host.setLoop (std::max (0.0, host.getPpq() - uniform (0.0, 8.0)), host.getPpq() + uniform (1.0, 16.0));
+            looping = ! looping;
+            nextLoopChange = secondsFromNow (5.0, 60.0);
+        }
+
+        const auto room = (int) std::min<std::int64_t> (s.maxBlockSize, total - position);
+        host.processBlock (std::uniform_int_distribution<int> (1, room) (rng));
+    }
+
+    const auto& blocks = host.getBlocks();
+    r.samples = host.getSamplePosition();
+    r.blocks = (std::int64_t) blocks.size();
+    for (size_t b = 1; b < blocks.size(); ++b)
+        if (blocks[b].ppq < blocks[b - 1].ppq)
+            ++r.loopJumps;
+
+    const auto ideal = tzgrid::idealStepStarts (blocks, s.sampleRate, s.division, tzclock::swingAmount ((double) s.swing));
+    match (ideal, noteOnSamples (host.getOutput()), r);
+    return r;
+}
+} // namespace tztiming
