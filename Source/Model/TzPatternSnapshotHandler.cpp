@@ -1,4 +1,5 @@
 #include "Model/TzPatternSnapshotHandler.h"
+#include "Processor/StateDocument.h"
 
 TzPatternSnapshotHandler::TzPatternSnapshotHandler()
 {
@@ -21,6 +22,7 @@ TzPatternSnapshotHandler::TzPatternSnapshotHandler()
 void TzPatternSnapshotHandler::initSnapshots (const juce::StringArray& ids, const std::array<float, 58>& defaults)
 {
     juce::ValueTree tree ("snapshot_hexa");
+    snapshotIds = juce::StringArray (ids.begin() + 1, snapshotParamCount);
 
     for (int p = 0; p < numPatterns; ++p)
     {
@@ -44,18 +46,23 @@ void TzPatternSnapshotHandler::restoreSnapshots (const juce::XmlElement& stateDo
     if (store == nullptr)
         return;
 
-    const auto restored = juce::ValueTree::fromXml (*store);
-    if (! restored.isValid())
-        return;
-
+    // A stored pattern holds the per-pattern values this version knows, read as numbers held to
+    // 0 … 1 (a missing one reads 0); whatever else the element carries is left behind.
     juce::ValueTree merged ("snapshot_hexa");
     for (int p = 0; p < numPatterns; ++p)
     {
-        auto snap = restored.getChildWithName (snapType (p));
-        if (! snap.isValid())
-            snap = snapshots.getChildWithName (snapType (p));
-
-        merged.addChild (snap.isValid() ? snap.createCopy() : juce::ValueTree (snapType (p)), p, nullptr);
+        if (const auto* element = store->getChildByName (snapType (p)))
+        {
+            juce::ValueTree snap (snapType (p));
+            for (const auto& id : snapshotIds)
+                snap.setProperty (id, tzstate::readNormalised (element->getStringAttribute (id)), nullptr);
+            merged.addChild (snap, p, nullptr);
+        }
+        else
+        {
+            const auto kept = snapshots.getChildWithName (snapType (p));
+            merged.addChild (kept.isValid() ? kept.createCopy() : juce::ValueTree (snapType (p)), p, nullptr);
+        }
     }
 
     snapshots = merged;

@@ -33,5 +33,6 @@ protected:
 
     int currentPattern = 0;
     juce::ValueTree snapshots;
+    juce::StringArray snapshotIds;   // the ids of the per-pattern parameters, as in every snap
     std::array<float, 58> rangeEnds {};
 };

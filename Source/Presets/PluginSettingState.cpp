@@ -1,4 +1,8 @@
 #include "Presets/PluginSettingState.h"
+#include "Presets/TzPresetFileIO.h"
+
+#include <cmath>
+#include <limits>
 
 namespace
 {
@@ -6,6 +10,20 @@ const juce::Identifier rootTag ("TZORVANEFREE");
 const char* const presetLocationAttribute = "presetLocation";
 const char* const widthAttribute = "window_width";
 const char* const heightAttribute = "window_height";
+
+// The file holds three short attributes; a file far larger than that is not ours to read.
+constexpr juce::int64 maxSettingsFileBytes = 1024 * 1024;
+
+// An attribute as a whole number: the text read as a decimal number, cut to an int. Text that is
+// no number reads 0, and a number beyond the int range is held at its ends.
+int readWholeNumber (const juce::String& text)
+{
+    const double value = text.getDoubleValue();
+    if (! std::isfinite (value))
+        return 0;
+
+    return (int) juce::jlimit ((double) std::numeric_limits<int>::min(), (double) std::numeric_limits<int>::max(), value);
+}
 } // namespace
 
 PluginSettingState::PluginSettingState (const juce::File& folder)
@@ -49,8 +67,13 @@ juce::File PluginSettingState::getSettingFile()
 
 std::unique_ptr<juce::XmlElement> PluginSettingState::readSettingsElement (const juce::File& file) const
 {
-    // The root's tag is not examined: any element will do.
-    return juce::XmlDocument::parse (file);
+    juce::String text;
+    if (tzfiles::readTextFile (file, maxSettingsFileBytes, text).failed())
+        return {};
+
+    // Parsed from the text alone, so the file cannot make the parser open other files. The
+    // root's tag is not examined: any element will do.
+    return juce::XmlDocument::parse (text);
 }
 
 void PluginSettingState::loadSettings()
@@ -58,21 +81,28 @@ void PluginSettingState::loadSettings()
     const auto file = getSettingFile();
     auto element = readSettingsElement (file);
 
-    // A file that cannot be read leaves the defaults in force; the next save writes a fresh one.
+    // A file that cannot be read (or created) leaves the defaults in force; the next save writes
+    // a fresh one.
     if (element == nullptr)
+    {
+        presetLocation = defaultPresetFolder().getFullPathName();
         return;
+    }
 
     presetLocation = element->getStringAttribute (presetLocationAttribute);
 
     int w = defaultWindowWidth, h = defaultWindowHeight;
     if (element->getStringAttribute (widthAttribute).getDoubleValue() > 0.0)
     {
-        w = element->getIntAttribute (widthAttribute);
-        h = element->getIntAttribute (heightAttribute);
+        w = readWholeNumber (element->getStringAttribute (widthAttribute));
+        h = readWholeNumber (element->getStringAttribute (heightAttribute));
     }
     else
     {
-        writeAttributes (Attributes::windowSize);
+        // A missing or unusable width: the file gets the default size.
+        windowWidth = defaultWindowWidth;
+        windowHeight = defaultWindowHeight;
+        saveWindowSize();
     }
 
     // The width alone decides: the editor keeps a fixed aspect ratio.
@@ -109,6 +139,11 @@ void PluginSettingState::writeAttributes (Attributes which)
 
 void PluginSettingState::saveWindowSize()       { writeAttributes (Attributes::windowSize); }
 void PluginSettingState::savePresetLocation()   { writeAttributes (Attributes::presetLocation); }
+
+juce::File PluginSettingState::getPresetFolderChooserStart() const
+{
+    return tzfiles::fileFromPath (getPresetLocation()).getParentDirectory();
+}
 
 std::pair<int, int> PluginSettingState::getWindowSize() const
 {

@@ -32,7 +32,13 @@ public:
     void setWindowSize (int width, int height);
 
     juce::String getPresetLocation() const              { return presetLocation.getValue().toString(); }
+
+    // The folder the user picked as preset folder; stored in the settings file at once.
     void setPresetLocation (const juce::String& path)   { presetLocation = path; savePresetLocation(); }
+
+    // Where the folder chooser opens: the folder that holds the current preset folder (File()
+    // when there is none).
+    juce::File getPresetFolderChooserStart() const;
 
     juce::Value getPresetNameValue()                    { return juce::Value (&presetName.getValueSource()); }
     juce::Value getScaleMapTextValue()                  { return juce::Value (&scaleMapText.getValueSource()); }

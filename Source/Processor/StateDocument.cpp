@@ -1,5 +1,7 @@
 #include "Processor/StateDocument.h"
 
+#include <charconv>
+#include <cmath>
 #include <cstdio>
 
 namespace tzstate
@@ -9,6 +11,18 @@ juce::String formatNumber (double value)
     char text[64];
     std::snprintf (text, sizeof (text), "%.20g", value);
     return juce::String (text);
+}
+
+double readNormalised (const juce::String& text)
+{
+    const auto trimmed = text.trim();
+    const auto utf8 = trimmed.startsWithChar ('+') ? trimmed.substring (1).toStdString() : trimmed.toStdString();
+
+    double value = 0.0;
+    if (std::from_chars (utf8.data(), utf8.data() + utf8.size(), value).ec != std::errc() || ! std::isfinite (value))
+        return 0.0;
+
+    return juce::jlimit (0.0, 1.0, value);
 }
 
 void writeChunk (const juce::XmlElement& document, juce::MemoryBlock& destination)
@@ -42,7 +56,11 @@ std::unique_ptr<juce::XmlElement> readChunk (const void* data, int sizeInBytes)
     if (length <= 0)
         return {};
 
-    const auto text = juce::String::fromUTF8 (bytes + 8, juce::jmin (sizeInBytes - 8, length));
-    return juce::XmlDocument::parse (text);
+    // The text is decoded from a zero-terminated copy: a chunk may end inside a multi-byte UTF-8
+    // sequence, and the decoder must not read past it.
+    const auto textBytes = (size_t) juce::jmin (sizeInBytes - 8, length);
+    juce::MemoryBlock text (bytes + 8, textBytes);
+    text.append ("\0\0\0", 4);
+    return juce::XmlDocument::parse (juce::String::fromUTF8 (static_cast<const char*> (text.getData()), (int) textBytes));
 }
 } // namespace tzstate

@@ -9,6 +9,11 @@ namespace tzstate
 {
 juce::String formatNumber (double value);
 
+// A stored normalised value read back: the text as a decimal number, read exactly (the nearest
+// double, whatever the locale, so a written value reads back bit for bit) and held to 0 … 1.
+// Text that holds no number, or no finite one, reads 0, as a missing value does.
+double readNormalised (const juce::String& text);
+
 void writeChunk (const juce::XmlElement& document, juce::MemoryBlock& destination);
 
 // The document in a chunk, or nullptr when the bytes are not a readable chunk.

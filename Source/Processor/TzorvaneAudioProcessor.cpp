@@ -220,11 +220,18 @@ std::unique_ptr<juce::XmlElement> TzorvaneAudioProcessor::createStateDocument()
 
     if (auto store = createSnapshotXml())
     {
-        // Pattern values are written with the same 20 significant digits as the parameters.
+        // Pattern values are written with the same 20 significant digits as the parameters,
+        // taken from the stored numbers themselves: re-reading JUCE's text of them can be off in
+        // the last bit, and a state would then drift with every save.
         for (auto* snap : store->getChildIterator())
+        {
+            const auto stored = snapshots.getChildWithName (snap->getTagName());
             for (int a = 0; a < snap->getNumAttributes(); ++a)
-                snap->setAttribute (snap->getAttributeName (a),
-                                    tzstate::formatNumber (snap->getAttributeValue (a).getDoubleValue()));
+            {
+                const auto name = snap->getAttributeName (a);
+                snap->setAttribute (name, tzstate::formatNumber ((double) stored.getProperty (name)));
+            }
+        }
 
         document->addChildElement (store.release());
     }
@@ -242,7 +249,7 @@ void TzorvaneAudioProcessor::restoreFromDocument (const juce::XmlElement& docume
         lastPresetFolder = document.getStringAttribute ("lastPresetFolder");
 
         for (int i = 0; i < TzParamTable::numParameters; ++i)
-            setParameterNormalised (i, (float) document.getDoubleAttribute (paramIds[i], 0.0));
+            setParameterNormalised (i, (float) tzstate::readNormalised (document.getStringAttribute (paramIds[i])));
 
         restoreSnapshots (document);
 
@@ -263,10 +270,12 @@ void TzorvaneAudioProcessor::restoreFromDocument (const juce::XmlElement& docume
     isRestoringState = false;
 
     // The live pattern is re-applied from the parameters, also when nothing else was restored.
+    // The hexa unit is this edition's only sequencer and plays whatever "seqtype" says, so this
+    // does not wait for kind 4: otherwise a document whose copy of the selected pattern differs
+    // from its parameters (or lacks it) would play what the editor does not show.
     const int live = (int) (getParameterNormalised (TzParamTable::patternSnapshot) * 11.0f);
-    if (sequencerKind.load() == TzOrvane_MainEngine::hexaSequencerKind)
-        for (int i = 1; i <= snapshotParamCount; ++i)
-            engine->getUnit().setPatternParameter (live, paramIds[i], getParameterNormalised (i) * rangeEnds[(size_t) i]);
+    for (int i = 1; i <= snapshotParamCount; ++i)
+        engine->getUnit().setPatternParameter (live, paramIds[i], getParameterNormalised (i) * rangeEnds[(size_t) i]);
 }
 
 void TzorvaneAudioProcessor::getStateInformation (juce::MemoryBlock& destData)

@@ -1,6 +1,7 @@
 // tzorvane-render: plays the sequencer under a simulated host, without a DAW, and writes what it
 // plays as a Standard MIDI File (format 1, 960 ticks per quarter note).
 
+#include "Presets/TzPresetLibrary.h"
 #include "Processor/TzorvaneAudioProcessor.h"
 #include "RenderOptions.h"
 #include "TzHostSimulator.h"
@@ -40,17 +41,12 @@ juce::String applySetting (TzorvaneAudioProcessor& processor, const juce::String
     return {};
 }
 
+// Loads the preset the way the editor does, with the same checks of what the file holds.
 juce::String restorePreset (TzorvaneAudioProcessor& processor, const juce::File& file)
 {
-    if (! file.existsAsFile())
-        return "preset file '" + file.getFullPathName() + "' does not exist";
-
-    const auto document = juce::XmlDocument::parse (file);
-    if (document == nullptr || ! document->hasTagName ("TZORVANEFREE"))
-        return "'" + file.getFullPathName() + "' is not a TZ-Orvane_free preset";
-
-    processor.restoreFromDocument (*document);
-    return {};
+    TzPresetLibrary library (processor);
+    const auto loaded = library.loadPresetFile (file);
+    return loaded.failed() ? loaded.getErrorMessage() : juce::String();
 }
 
 juce::MidiFile buildMidiFile (const std::vector<TzHostSimulator::TimedMessage>& events, double tempo, double sampleRate, int& notesWritten)

@@ -1,0 +1,240 @@
+#include "Presets/TzPresetLibrary.h"
+#include "Presets/TzPresetFileIO.h"
+
+namespace
+{
+const char* const documentTag = "TZORVANEFREE";
+const juce::String savePrefix ("Could not save preset: ");
+
+// Case-insensitive order of full paths; paths that differ only in case (possible where names are
+// case-sensitive) keep a fixed order between them.
+void sortByPath (juce::Array<juce::File>& files)
+{
+    std::sort (files.begin(), files.end(), [] (const juce::File& a, const juce::File& b)
+    {
+        const auto& pa = a.getFullPathName();
+        const auto& pb = b.getFullPathName();
+        if (const int c = pa.compareIgnoreCase (pb); c != 0)
+            return c < 0;
+        return pa.compare (pb) < 0;
+    });
+}
+
+// The extension is matched without regard to case on every platform, as "Save as..." does.
+juce::Array<juce::File> presetsIn (const juce::File& folder, bool skipHidden)
+{
+    juce::Array<juce::File> presets;
+    const int what = juce::File::findFiles | (skipHidden ? juce::File::ignoreHiddenFiles : 0);
+    for (const auto& file : folder.findChildFiles (what, false, "*", juce::File::FollowSymlinks::noCycles))
+        if (TzPresetLibrary::hasPresetExtension (file))
+            presets.add (file);
+
+    sortByPath (presets);
+    return presets;
+}
+} // namespace
+
+TzPresetLibrary::TzPresetLibrary (TzorvaneAudioProcessor& processorToUse)
+    : processor (processorToUse)
+{
+}
+
+bool TzPresetLibrary::hasPresetExtension (const juce::File& file)
+{
+    return file.getFileExtension().equalsIgnoreCase (fileExtension);
+}
+
+juce::File TzPresetLibrary::getPresetFolder() const
+{
+    return tzfiles::fileFromPath (processor.getPresetLocation());
+}
+
+//==============================================================================================
+juce::PopupMenu TzPresetLibrary::buildPresetMenu (const juce::File& folder)
+{
+    presetFiles.clear();
+    juce::PopupMenu menu;
+
+    if (folder == juce::File() || ! folder.isDirectory())
+        return menu;
+
+    auto addItem = [this] (juce::PopupMenu& to, const juce::File& file)
+    {
+        presetFiles.add (file.getFullPathName());
+        to.addItem (presetFiles.size(), file.getFileNameWithoutExtension());
+    };
+
+    // Links that lead back up the tree are not followed, so a loop of links cannot hang the menu.
+    auto subfolders = folder.findChildFiles (juce::File::findDirectories | juce::File::ignoreHiddenFiles, true, "*",
+                                             juce::File::FollowSymlinks::noCycles);
+    sortByPath (subfolders);
+
+    for (const auto& subfolder : subfolders)
+    {
+        juce::PopupMenu submenu;
+        for (const auto& file : presetsIn (subfolder, false))
+            addItem (submenu, file);
+
+        menu.addSubMenu (subfolder.getFileName(), submenu);
+    }
+
+    for (const auto& file : presetsIn (folder, true))
+        addItem (menu, file);
+
+    return menu;
+}
+
+int TzPresetLibrary::stepPreset (bool forward, const juce::String& currentPresetPath, const juce::File& folder)
+{
+    if (currentPresetPath.isEmpty())
+        return 0;
+
+    buildPresetMenu (folder);
+    const int count = presetFiles.size();
+    if (count == 0)
+        return 0;
+
+    if (const int position = presetFiles.indexOf (currentPresetPath); position >= 0)
+        presetIndex = position;
+
+    if (forward)
+        presetIndex = presetIndex + 1 >= count ? 0 : presetIndex + 1;
+    else
+        presetIndex = presetIndex - 1 < 0 ? count - 1 : presetIndex - 1;
+
+    return presetIndex + 1;
+}
+
+//==============================================================================================
+juce::Result TzPresetLibrary::readPresetDocument (const juce::File& file, std::unique_ptr<juce::XmlElement>& document)
+{
+    juce::String text;
+    if (const auto read = tzfiles::readTextFile (file, maxPresetFileBytes, text); read.failed())
+        return read;
+
+    // Parsed from the text alone, so a document cannot make the parser open other files.
+    juce::XmlDocument parser (text);
+    auto element = parser.getDocumentElement();
+    const auto notOurs = "'" + file.getFullPathName() + "' is not a TZ-Orvane_free preset";
+
+    if (element == nullptr)
+    {
+        const auto why = parser.getLastParseError();
+        return juce::Result::fail (notOurs + (why.isNotEmpty() ? " (" + why + ")" : juce::String()));
+    }
+
+    if (! element->hasTagName (documentTag))
+        return juce::Result::fail (notOurs);
+
+    document = std::move (element);
+    return juce::Result::ok();
+}
+
+juce::Result TzPresetLibrary::loadPresetFile (const juce::File& file)
+{
+    std::unique_ptr<juce::XmlElement> document;
+    if (const auto read = readPresetDocument (file, document); read.failed())
+        return read;
+
+    // The restore takes the name stored in the file, not the file name.
+    processor.restoreFromDocument (*document);
+    processor.lastPresetFolder = file.getFullPathName();
+    return juce::Result::ok();
+}
+
+juce::Result TzPresetLibrary::loadPreset (int id)
+{
+    if (id < 1 || id > presetFiles.size())
+        return juce::Result::fail ("no preset with the number " + juce::String (id));
+
+    return loadPresetFile (tzfiles::fileFromPath (presetFiles[id - 1]));
+}
+
+//==============================================================================================
+juce::File TzPresetLibrary::getFileToOverwrite() const
+{
+    const auto current = tzfiles::fileFromPath (processor.lastPresetFolder);
+    if (hasPresetExtension (current) && tzfiles::isRegularFile (current))
+        return current;
+
+    return {};
+}
+
+juce::String TzPresetLibrary::getOverwriteQuestion (const juce::File& target)
+{
+    return "Overwrite existing file?\n" + target.getFullPathName();
+}
+
+juce::Result TzPresetLibrary::savePreset (const juce::File& confirmedTarget)
+{
+    // The user confirmed this file, but the rule is checked again: the file may have changed
+    // while the question was open.
+    if (! hasPresetExtension (confirmedTarget) || ! tzfiles::isRegularFile (confirmedTarget))
+        return juce::Result::fail (savePrefix + confirmedTarget.getFullPathName() + " is not an existing preset file");
+
+    return writePreset (confirmedTarget, confirmedTarget.getFileNameWithoutExtension());
+}
+
+juce::File TzPresetLibrary::getSaveAsStartFolder() const
+{
+    const auto lastSave = tzfiles::fileFromPath (processor.lastSaveFolder);
+    return lastSave != juce::File() ? lastSave : getPresetFolder();
+}
+
+juce::File TzPresetLibrary::withPresetExtension (const juce::File& chosen)
+{
+    if (hasPresetExtension (chosen))
+        return chosen;
+
+    return chosen.getSiblingFile (chosen.getFileName() + fileExtension);
+}
+
+bool TzPresetLibrary::needsOverwriteConfirmation (const juce::File& chosen)
+{
+    const auto target = withPresetExtension (chosen);
+    return target != chosen && target.exists();
+}
+
+juce::Result TzPresetLibrary::savePresetAs (const juce::File& chosen)
+{
+    if (chosen == juce::File())
+        return juce::Result::fail (savePrefix + "no file chosen");
+
+    const auto target = withPresetExtension (chosen);
+    const auto saved = writePreset (target, target.getFileNameWithoutExtension());
+
+    if (saved.wasOk())
+        processor.lastSaveFolder = target.getParentDirectory().getFullPathName();
+
+    return saved;
+}
+
+juce::Result TzPresetLibrary::writePreset (const juce::File& target, const juce::String& name)
+{
+    const auto previousName = processor.getPresetName();
+    const auto previousPath = processor.lastPresetFolder;
+
+    // The document carries the preset's own name and path.
+    processor.setPresetName (name);
+    processor.lastPresetFolder = target.getFullPathName();
+
+    juce::MemoryOutputStream text;
+    if (auto document = processor.createStateDocument())
+        document->writeTo (text, juce::XmlElement::TextFormat());   // with the declaration, UTF-8
+
+    const auto written = tzfiles::writeReplacing (target, text.getMemoryBlock());
+    if (written.wasOk())
+        return written;
+
+    processor.setPresetName (previousName);
+    processor.lastPresetFolder = previousPath;
+    return juce::Result::fail (savePrefix + written.getErrorMessage());
+}
+
+//==============================================================================================
+void TzPresetLibrary::initializePreset()
+{
+    processor.initializeAllParameters();
+    processor.setPresetName (initialPresetName);
+    processor.lastPresetFolder = {};
+}

@@ -1,0 +1,264 @@
+#include "FuzzChecks.h"
+
+#include "Presets/PluginSettingState.h"
+#include "Presets/TzPresetLibrary.h"
+#include "Processor/TzorvaneAudioProcessor.h"
+
+#include <cmath>
+#include <cstdlib>
+#include <memory>
+
+namespace tzfuzz
+{
+namespace
+{
+// One processor per process, as a host keeps one instance while states and presets come and go.
+// Its folders are removed when the process ends.
+struct Harness
+{
+    Harness()
+        : root (juce::File::createTempFile ("tz-fuzz"))
+    {
+        root.getChildFile ("settings").createDirectory();
+        root.getChildFile ("presets").createDirectory();
+        processor = std::make_unique<TzorvaneAudioProcessor> (root.getChildFile ("settings"));
+        library = std::make_unique<TzPresetLibrary> (*processor);
+    }
+
+    juce::File root;
+    std::unique_ptr<TzorvaneAudioProcessor> processor;
+    std::unique_ptr<TzPresetLibrary> library;
+};
+
+juce::File& harnessRoot()
+{
+    static juce::File root;
+    return root;
+}
+
+Harness& harness()
+{
+    // Never destroyed: the process may end inside the fuzzer's exit path, after JUCE is gone.
+    static Harness* instance = []
+    {
+        auto* h = new Harness();
+        harnessRoot() = h->root;
+        std::atexit ([] { harnessRoot().deleteRecursively(); });
+        return h;
+    }();
+    return *instance;
+}
+
+bool isUnitInterval (double value)
+{
+    return std::isfinite (value) && value >= 0.0 && value <= 1.0;
+}
+
+std::string fingerprint (TzorvaneAudioProcessor& processor)
+{
+    juce::String text;
+    if (auto document = processor.createStateDocument())
+        text << document->toString (juce::XmlElement::TextFormat().singleLine().withoutHeader());
+
+    text << "|save=" << processor.lastSaveFolder << "|location=" << processor.getPresetLocation()
+         << "|pattern=" << processor.getCurrentPattern() << "|kind=" << processor.getSequencerKind();
+
+    auto& unit = processor.getEngine()->getUnit();
+    for (int p = 0; p < TzOrvane_SeqUnit_Hexa::numPatterns; ++p)
+    {
+        const auto& record = unit.getPattern (p);
+        text << "|p" << p << ":";
+        for (const auto& v : record.pitch)          text << v.load() << ",";
+        for (const auto& v : record.moveWeights)    text << v.load() << ",";
+        for (const auto& v : record.centreWeights)  text << v.load() << ",";
+        for (const auto& v : record.octaveWeights)  text << v.load() << ",";
+        text << record.velocityA.load() << "," << record.velocityB.load() << "," << record.gateA.load() << ","
+             << record.gateB.load() << "," << record.probability.load();
+    }
+
+    return text.toStdString();
+}
+
+// What an accepted state must satisfy, whatever it came from.
+std::string checkStateIsInRange (TzorvaneAudioProcessor& processor)
+{
+    const auto& ids = processor.getParamIds();
+    for (int i = 0; i < TzParamTable::numParameters; ++i)
+        if (! isUnitInterval (processor.getParameterNormalised (i)))
+            return "parameter " + ids[i].toStdString() + " out of range";
+
+    const auto& snapshots = processor.getSnapshots();
+    if (snapshots.getNumChildren() != TzPatternSnapshotHandler::numPatterns)
+        return "pattern store does not hold twelve patterns";
+
+    for (int p = 0; p < TzPatternSnapshotHandler::numPatterns; ++p)
+    {
+        const auto snap = snapshots.getChildWithName (TzPatternSnapshotHandler::snapType (p));
+        if (! snap.isValid())
+            return "pattern " + std::to_string (p + 1) + " missing from the store";
+
+        for (int i = 1; i <= TzPatternSnapshotHandler::snapshotParamCount; ++i)
+            if (! isUnitInterval ((double) snap.getProperty (ids[i], 0.0)))
+                return "stored pattern " + std::to_string (p + 1) + " value " + ids[i].toStdString() + " out of range";
+    }
+
+    auto& unit = processor.getEngine()->getUnit();
+    for (int p = 0; p < TzOrvane_SeqUnit_Hexa::numPatterns; ++p)
+    {
+        const auto& record = unit.getPattern (p);
+        const auto where = " of played pattern " + std::to_string (p + 1);
+
+        for (const auto& v : record.pitch)
+            if (v.load() < 0 || v.load() > 12)
+                return "pitch" + where + " out of range";
+
+        for (const auto* weights : { record.moveWeights.data(), record.octaveWeights.data() })
+            for (int k = 0; k < 5; ++k)
+                if (weights[k].load() < 0 || weights[k].load() > 100)
+                    return "weight" + where + " out of range";
+
+        for (const auto& v : record.centreWeights)
+            if (v.load() < 0 || v.load() > 100)
+                return "weight" + where + " out of range";
+
+        for (float v : { record.velocityA.load(), record.velocityB.load(), record.gateA.load(),
+                         record.gateB.load(), record.probability.load() })
+            if (! isUnitInterval (v))
+                return "velocity, gate or probability" + where + " out of range";
+    }
+
+    return {};
+}
+
+// Saving the state and restoring what was saved must change nothing.
+std::string checkRoundTrip (TzorvaneAudioProcessor& processor)
+{
+    juce::MemoryBlock chunk;
+    processor.getStateInformation (chunk);
+    const auto before = fingerprint (processor);
+    processor.setStateInformation (chunk.getData(), (int) chunk.getSize());
+    if (fingerprint (processor) != before)
+        return "restoring a saved state changed the state";
+
+    return {};
+}
+
+std::string checkAccepted (TzorvaneAudioProcessor& processor)
+{
+    if (auto problem = checkStateIsInRange (processor); ! problem.empty())
+        return problem;
+
+    return checkRoundTrip (processor);
+}
+} // namespace
+
+std::string stateFingerprint (TzorvaneAudioProcessor& processor)
+{
+    return fingerprint (processor);
+}
+
+std::string checkStateChunk (const std::uint8_t* data, std::size_t size)
+{
+    auto& processor = *harness().processor;
+    processor.getUndoManager().clearUndoHistory();
+
+    // The host's chunk size is an int.
+    const int length = (int) std::min<std::size_t> (size, (std::size_t) std::numeric_limits<int>::max());
+    const auto before = fingerprint (processor);
+
+    processor.setStateInformation (data, length);
+
+    const auto after = fingerprint (processor);
+    if (after == before)
+        return {};
+
+    // Only a chunk that JUCE's own reader takes for a document of this plug-in may change the
+    // state. The reader gets a zero-padded copy, so its own reading cannot run past the input.
+    juce::MemoryBlock padded (data, (size_t) length);
+    padded.ensureSize ((size_t) length + 8, true);
+    const auto reference = juce::AudioProcessor::getXmlFromBinary (padded.getData(), length);
+    if (reference == nullptr || ! reference->hasTagName ("TZORVANEFREE"))
+        return "a chunk that holds no state document changed the state";
+
+    return checkAccepted (processor);
+}
+
+std::string checkPresetFile (const std::uint8_t* data, std::size_t size)
+{
+    auto& h = harness();
+    auto& processor = *h.processor;
+    processor.getUndoManager().clearUndoHistory();
+
+    const auto file = h.root.getChildFile ("presets").getChildFile ("input.tzpreset");
+    if (! file.replaceWithData (data, size))
+        return {};   // nothing to test without the file
+
+    const auto before = fingerprint (processor);
+    const auto loaded = h.library->loadPresetFile (file);
+
+    if (loaded.failed())
+    {
+        if (loaded.getErrorMessage().isEmpty())
+            return "a rejected preset gave no reason";
+        if (fingerprint (processor) != before)
+            return "a rejected preset changed the state: " + loaded.getErrorMessage().toStdString();
+        return {};
+    }
+
+    if (processor.lastPresetFolder != file.getFullPathName())
+        return "a loaded preset did not become the current preset";
+
+    return checkAccepted (processor);
+}
+
+std::string checkSettingsFile (const std::uint8_t* data, std::size_t size)
+{
+    static const auto folder = harness().root.getChildFile ("settings-input");
+    folder.createDirectory();
+    const auto file = folder.getChildFile (PluginSettingState::settingsFileName);
+    if (! file.replaceWithData (data, size))
+        return {};
+
+    const auto original = juce::XmlDocument::parse (juce::String::createStringFromData (data, (int) size));
+
+    PluginSettingState settings (folder);
+    settings.loadSettings();
+
+    const auto [width, height] = settings.getWindowSize();
+    if (width <= 0)
+        return "window width not positive after loading";
+
+    if (original == nullptr
+        && (width != 900 || height != 392
+            || settings.getPresetLocation() != PluginSettingState::defaultPresetFolder().getFullPathName()))
+        return "an unreadable settings file did not leave the defaults in force";
+
+    // A new size is stored, and nothing else in the file changes but the size.
+    const int newWidth = width == 1234 ? 1235 : 1234;
+    settings.setWindowSize (newWidth, 538);
+
+    const auto written = juce::XmlDocument::parse (file);
+    if (written == nullptr)
+        return "the settings file does not parse after a save";
+
+    if (written->getIntAttribute ("window_width") != newWidth || written->getIntAttribute ("window_height") != 538)
+        return "the new window size was not stored";
+
+    if (written->getStringAttribute ("presetLocation") != settings.getPresetLocation())
+        return "the stored preset folder differs from the one in use";
+
+    if (original != nullptr)
+    {
+        for (int a = 0; a < original->getNumAttributes(); ++a)
+        {
+            const auto name = original->getAttributeName (a);
+            if (name == "window_width" || name == "window_height" || name == "presetLocation")
+                continue;
+            if (! written->hasAttribute (name) || written->getStringAttribute (name) != original->getStringAttribute (name))
+                return "attribute " + name.toStdString() + " did not survive a save";
+        }
+    }
+
+    return {};
+}
+} // namespace tzfuzz
