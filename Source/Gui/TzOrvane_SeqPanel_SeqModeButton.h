@@ -1,0 +1,50 @@
+#pragma once
+
+#include "Gui/TzOrvane_GuiCommon.h"
+
+#include <juce_audio_processors/juce_audio_processors.h>
+#include <array>
+
+// The sequence-type strip under the sequencer area. The design has room for five sequence types;
+// this edition has the hexa sequencer only (type 4, "HEXA"), so the strip shows four empty slots
+// and "HEXA" lit for good: the slots ignore the mouse and the selector's slider is never touched.
+// The selection machinery is kept so that further types plug in without changing the frame.
+class TzOrvane_SeqPanel_SeqModeButton : public TzOrvane_GuiCommon
+{
+public:
+    static constexpr int numSlots = 5;
+    static constexpr int radioGroupId = 1017;
+    static constexpr int hexaSeqType = 4;
+
+    TzOrvane_SeqPanel_SeqModeButton();
+    ~TzOrvane_SeqPanel_SeqModeButton() override;
+
+    // The selector's value: the sequence type the frame shows.
+    int getSeqType() const;
+
+    void paint (juce::Graphics&) override;
+    void resized() override;
+    virtual void calculateLayout();
+
+    void sliderValueChanged (juce::Slider*) override;
+    void buttonClicked (juce::Button*) override;
+    void handleAsyncUpdate() override;
+
+    static std::array<juce::Rectangle<int>, numSlots> slotBoundsFor (int width, int height);
+
+    juce::TextButton& getSlot (int index)            { return slots[(size_t) index]; }
+
+private:
+    static int seqTypeForText (const juce::String& text);
+
+    std::array<juce::TextButton, numSlots> slots;
+    juce::Slider seqTypeSlider;
+    std::unique_ptr<juce::AudioProcessorValueTreeState::SliderAttachment> seqTypeAttachment;
+    int litIndex = hexaSeqType;
+
+    juce::Rectangle<int> frame;
+    std::array<juce::Rectangle<int>, numSlots> slotBounds;
+    juce::Rectangle<int> workBounds;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (TzOrvane_SeqPanel_SeqModeButton)
+};

@@ -1,0 +1,78 @@
+#include "Gui/TzOrvane_SettingPanel_PatternChainnerMidiKey.h"
+#include "Gui/TzLayoutMath.h"
+
+TzOrvane_SettingPanel_PatternChainnerMidiKey::TzOrvane_SettingPanel_PatternChainnerMidiKey (
+    juce::AudioProcessorValueTreeState& parameters, juce::Button::Listener* commandListener, juce::Value chainerSlot)
+{
+    chainerPanel = std::make_unique<TzPatternChainnerPanel> (parameters, commandListener, chainerSlot);
+    addChildComponent (*chainerPanel);
+
+    midiKeyPanel = std::make_unique<TzMidiKeyCtrlPanel>();
+    addChildComponent (*midiKeyPanel);
+    midiKeyPanel->bindToggle (parameters, "midiinput_input");
+
+    addAndMakeVisible (pageToggle);
+    pageToggle.setLookAndFeel (&patternMidiButtonLook);
+    pageToggle.setClickingTogglesState (true);
+    pageToggle.setColour (juce::TextButton::buttonOnColourId, palette.colourPattern.brighter (0.15f));
+    pageToggle.setColour (juce::TextButton::buttonColourId, palette.colourPattern.withAlpha (0.12f));
+    pageToggle.setColour (juce::TextButton::textColourOnId, palette.colourBase);
+    pageToggle.setColour (juce::TextButton::textColourOffId, palette.colourPattern.withAlpha (0.7f));
+
+    pageValue.referTo (pageToggle.getToggleStateValue());
+    pageValue.addListener (this);
+
+    showPage (pageToggle.getToggleState() ? 1 : 0);
+    setOpaque (true);
+}
+
+TzOrvane_SettingPanel_PatternChainnerMidiKey::~TzOrvane_SettingPanel_PatternChainnerMidiKey()
+{
+    pageValue.removeListener (this);
+}
+
+void TzOrvane_SettingPanel_PatternChainnerMidiKey::valueChanged (juce::Value&)
+{
+    showPage ((int) pageValue.getValue());
+}
+
+void TzOrvane_SettingPanel_PatternChainnerMidiKey::showPage (int page)
+{
+    chainerPanel->setVisible (page == 0);
+    midiKeyPanel->setVisible (page == 1);
+}
+
+TzOrvane_SettingPanel_PatternChainnerMidiKey::Layout TzOrvane_SettingPanel_PatternChainnerMidiKey::layoutFor (int width,
+                                                                                                              int height)
+{
+    using namespace tzlayout;
+    Layout l;
+
+    l.toggleColumn = juce::Rectangle<float> (0.0f, 0.0f, 0.15f * (float) width, (float) height)
+                         .reduced ((float) atLeast1 (rnd (0.013f, width)));
+
+    l.toggleArea = l.toggleColumn.toNearestInt().reduced (atLeast1 (rnd (0.008f, width)), atLeast1 (rnd (0.25f, height)));
+
+    const float pageX = juce::jmin ((float) width, l.toggleColumn.getRight() + 1.0f);
+    l.pageArea = { pageX, 0.0f, (float) width - pageX, (float) height };
+    return l;
+}
+
+void TzOrvane_SettingPanel_PatternChainnerMidiKey::resized()
+{
+    const auto l = layoutFor (getWidth(), getHeight());
+    toggleColumn = l.toggleColumn;
+    toggleArea = l.toggleArea;
+    pageArea = l.pageArea;
+
+    pageToggle.setBounds (toggleArea);
+    chainerPanel->setBounds (pageArea.toNearestInt());
+    midiKeyPanel->setBounds (pageArea.toNearestInt());
+}
+
+void TzOrvane_SettingPanel_PatternChainnerMidiKey::paint (juce::Graphics& g)
+{
+    g.fillAll (palette.colourBase);
+    g.setColour (palette.colourPattern.withAlpha (0.8f));
+    g.drawRoundedRectangle (toggleColumn, 4.0f, 1.0f);
+}

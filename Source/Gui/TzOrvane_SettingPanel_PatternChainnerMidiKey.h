@@ -1,0 +1,45 @@
+#pragma once
+
+#include "Gui/TzMidiKeyCtrlPanel.h"
+#include "Gui/TzOrvane_GuiCommon.h"
+#include "Gui/TzPatternChainnerPanel.h"
+
+#include <juce_audio_processors/juce_audio_processors.h>
+
+// Left half of the settings band: a PTTRN/MIDI toggle in an outlined column that switches
+// between the pattern chainer page and the MIDI key control page. The page is not stored; a new
+// editor opens on the chainer page.
+class TzOrvane_SettingPanel_PatternChainnerMidiKey : public TzOrvane_GuiCommon
+{
+public:
+    TzOrvane_SettingPanel_PatternChainnerMidiKey (juce::AudioProcessorValueTreeState& parameters,
+                                                  juce::Button::Listener* commandListener, juce::Value chainerSlot);
+    ~TzOrvane_SettingPanel_PatternChainnerMidiKey() override;
+
+    void paint (juce::Graphics&) override;
+    void resized() override;
+    void valueChanged (juce::Value&) override;
+
+    struct Layout
+    {
+        juce::Rectangle<float> toggleColumn, pageArea;
+        juce::Rectangle<int> toggleArea;
+    };
+    static Layout layoutFor (int width, int height);
+
+    juce::TextButton& getPageToggle() noexcept           { return pageToggle; }
+    TzPatternChainnerPanel& getChainerPanel() noexcept   { return *chainerPanel; }
+    TzMidiKeyCtrlPanel& getMidiKeyPanel() noexcept       { return *midiKeyPanel; }
+
+private:
+    void showPage (int page);
+
+    juce::TextButton pageToggle;
+    juce::Value pageValue;
+    std::unique_ptr<TzPatternChainnerPanel> chainerPanel;
+    std::unique_ptr<TzMidiKeyCtrlPanel> midiKeyPanel;
+    juce::Rectangle<float> toggleColumn, pageArea;
+    juce::Rectangle<int> toggleArea;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (TzOrvane_SettingPanel_PatternChainnerMidiKey)
+};
