@@ -50,7 +50,21 @@ void TzParamBase::setParameterNormalised (int index, float normalised)
     if (index < 0 || index >= TzParamTable::numParameters)
         return;
 
-    parameters->getParameterAsValue (paramIds[index]).setValue ((double) (normalised * rangeEnds[(size_t) index]));
+    const double target = (double) (normalised * rangeEnds[(size_t) index]);
+    auto value = parameters->getParameterAsValue (paramIds[index]);
+
+    // The tree takes parameter changes from controls and the host over on a timer, so right after
+    // such a change it may still hold the value being written now, and writing it again would
+    // change nothing. The parameter is then set directly; the tree records it at its next update.
+    auto* parameter = parameterAt (index);
+    if (parameter != nullptr && (double) value.getValue() == target
+        && parameter->convertFrom0to1 (parameter->getValue()) != parameter->convertFrom0to1 (parameter->convertTo0to1 ((float) target)))
+    {
+        parameter->setValueNotifyingHost (parameter->convertTo0to1 ((float) target));
+        return;
+    }
+
+    value.setValue (target);
 }
 
 float TzParamBase::getParameterNormalised (int index) const

@@ -434,3 +434,17 @@ TEST (PlaybackProperties, NoNoteOnWhileMutedNothingHangsAfterStopEveryNoteEnds)
         EXPECT_EQ (tztest::countSounding (s.host.getOutput()), 0);
     }
 }
+
+TEST (Patterns, NormalisedWritesLandEvenRightAfterTheHostChangedTheParameter)
+{
+    // The host moves a value and, before the tree has caught up, a pattern switch or paste writes
+    // the value the tree still holds: the parameter must follow the write all the same.
+    ProcessorFixture f;
+    auto* pitch = f.processor->getParameterState().getParameter ("hexa_pitch_step2");
+    pitch->setValueNotifyingHost (pitch->convertTo0to1 (7.0f));
+    EXPECT_EQ (f.get ("hexa_pitch_step2"), 7.0f);
+
+    f.processor->setParameterNormalised (3, 0.0f);
+    EXPECT_EQ (f.get ("hexa_pitch_step2"), 0.0f);
+    EXPECT_EQ (f.processor->getEngine()->getUnit().getPattern (0).pitch[2].load(), 0);
+}
