@@ -1,5 +1,6 @@
 #include "Processor/TzorvaneAudioProcessor.h"
 #include "Processor/StateDocument.h"
+#include "Gui/TzorvaneAudioProcessorEditor.h"
 
 namespace
 {
@@ -87,7 +88,7 @@ void TzorvaneAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juc
 
 juce::AudioProcessorEditor* TzorvaneAudioProcessor::createEditor()
 {
-    return new juce::GenericAudioProcessorEditor (*this);
+    return new TzorvaneAudioProcessorEditor (*this);
 }
 
 juce::Value TzorvaneAudioProcessor::getStepPositionValue()

@@ -1,0 +1,317 @@
+#include "Gui/TzMainMenuHandler.h"
+
+#include "Processor/TzorvaneAudioProcessor.h"
+
+namespace
+{
+constexpr int copyrightYear = 2026;
+
+// The desktop as JUCE reaches it.
+class JuceDesktop : public TzMainMenuHandler::Desktop
+{
+public:
+    void showMenu (const juce::PopupMenu& menu, const juce::PopupMenu::Options& options,
+                   std::function<void (int)> chosen) override
+    {
+        juce::PopupMenu (menu).showMenuAsync (options, [chosen = std::move (chosen)] (int result)
+        {
+            chosen (juce::jmax (0, result));
+        });
+    }
+
+    void chooseFile (const FileRequest& request, std::function<void (const juce::File&)> chosen) override
+    {
+        // The chooser has to live until it answers; a new request replaces (and so cancels) an
+        // unanswered one.
+        fileChooser = std::make_unique<juce::FileChooser> (request.title, request.start, request.patterns, true);
+        fileChooser->launchAsync (request.flags, [chosen = std::move (chosen)] (const juce::FileChooser& chooser)
+        {
+            chosen (chooser.getResult());
+        });
+    }
+
+    void askOkCancel (const juce::String& question, juce::Component* owner, std::function<void (bool)> answer) override
+    {
+        const auto options = juce::MessageBoxOptions()
+                                 .withIconType (juce::MessageBoxIconType::QuestionIcon)
+                                 .withTitle ({})
+                                 .withMessage (question)
+                                 .withButton (TRANS ("OK"))
+                                 .withButton (TRANS ("Cancel"))
+                                 .withAssociatedComponent (owner);
+
+        juce::AlertWindow::showAsync (options, [answer = std::move (answer)] (int result) { answer (result == 1); });
+    }
+
+    void showMessage (const Message& message, juce::Component* owner) override
+    {
+        const auto options = juce::MessageBoxOptions()
+                                 .withIconType (message.icon)
+                                 .withTitle (message.title)
+                                 .withMessage (message.text)
+                                 .withButton (message.button)
+                                 .withAssociatedComponent (owner);
+
+        juce::AlertWindow::showAsync (options, nullptr);
+    }
+
+    void openInBrowser (const juce::URL& url) override              { url.launchInDefaultBrowser(); }
+
+    // Started as a process without arguments, a folder opens in the system's file browser.
+    void openInFileBrowser (const juce::File& folder) override     { folder.startAsProcess(); }
+
+private:
+    std::unique_ptr<juce::FileChooser> fileChooser;
+};
+} // namespace
+
+//==============================================================================================
+TzMainMenuHandler::TzMainMenuHandler (TzorvaneAudioProcessor& processorToUse)
+    : presetLibrary (processorToUse),
+      processor (processorToUse),
+      desktop (std::make_unique<JuceDesktop>())
+{
+    for (int i = 0; i < TzWebLinks::count; ++i)
+        webLinks[(size_t) i] = juce::URL (TzWebLinks::links[i].address);
+
+    // A light sea green, slightly see-through (alpha 0xee); the highlight is the same colour
+    // darkened by 0.55 (0xa3d6cc / 1.55 per channel) at alpha 0.8.
+    menuLookAndFeel.setColour (juce::PopupMenu::backgroundColourId, juce::Colour (0xeea3d6cc));
+    menuLookAndFeel.setColour (juce::PopupMenu::textColourId, juce::Colour (0xd0121212));
+    menuLookAndFeel.setColour (juce::PopupMenu::highlightedBackgroundColourId,
+                               juce::Colour (0xffa3d6cc).darker (0.55f).withAlpha (0.8f));
+    menuLookAndFeel.setColour (juce::PopupMenu::highlightedTextColourId, juce::Colour (0xd0121212));
+    menuLookAndFeel.setColour (juce::PopupMenu::headerTextColourId, juce::Colour (0xff121212));
+}
+
+TzMainMenuHandler::~TzMainMenuHandler()
+{
+    masterReference.clear();
+}
+
+void TzMainMenuHandler::setDesktop (std::unique_ptr<Desktop> newDesktop)
+{
+    jassert (newDesktop != nullptr);
+    desktop = std::move (newDesktop);
+}
+
+//==============================================================================================
+juce::PopupMenu TzMainMenuHandler::buildMainMenu()
+{
+    juce::PopupMenu menu;
+    menu.setLookAndFeel (&menuLookAndFeel);
+
+    menu.addItem (saveId, "Save");
+    menu.addItem (saveAsId, "Save as...");
+    menu.addSeparator();
+    menu.addItem (initializeId, "Initialize All Param Values");
+    menu.addSeparator();
+    menu.addItem (setPresetFolderId, "Set Preset Folder Location");
+    menu.addItem (openPresetFolderId, "Open Preset Folder");
+    menu.addSeparator();
+    menu.addItem (resetWindowSizeId, "Reset Window Size");
+    menu.addSeparator();
+    menu.addItem (visitSiteId, TzWebLinks::links[TzWebLinks::site].menuText);
+    menu.addItem (manualPageId, TzWebLinks::links[TzWebLinks::manual].menuText);
+    menu.addItem (bugReportId, TzWebLinks::links[TzWebLinks::contact].menuText);
+    menu.addSeparator();
+    menu.addItem (aboutId, "About");
+    return menu;
+}
+
+juce::PopupMenu::Options TzMainMenuHandler::getMainMenuOptions (int editorWidth, int editorHeight,
+                                                                juce::Component& button) const
+{
+    // No parent component: the main menu opens as a window of its own, so it may reach beyond a
+    // small plug-in window.
+    return juce::PopupMenu::Options()
+        .withTargetComponent (&button)
+        .withMinimumWidth ((int) (0.23f * (float) editorWidth))
+        .withStandardItemHeight ((int) (0.062f * (float) editorHeight))
+        .withMaximumNumColumns (16);
+}
+
+void TzMainMenuHandler::showMainMenu (int editorWidth, int editorHeight, juce::Component& button,
+                                      std::function<void (int)> chosen)
+{
+    desktop->showMenu (buildMainMenu(), getMainMenuOptions (editorWidth, editorHeight, button),
+                       [self = juce::WeakReference<TzMainMenuHandler> (this), chosen = std::move (chosen)] (int result)
+                       {
+                           if (self != nullptr)
+                               chosen (juce::jmax (0, result));
+                       });
+}
+
+juce::PopupMenu TzMainMenuHandler::buildPresetMenu (const juce::File& folder)
+{
+    auto menu = presetLibrary.buildPresetMenu (folder);
+    menu.setLookAndFeel (&menuLookAndFeel);
+    return menu;
+}
+
+juce::PopupMenu::Options TzMainMenuHandler::getPresetMenuOptions (int editorWidth, int editorHeight,
+                                                                  juce::Component& button) const
+{
+    // Drawn inside the plug-in window, as a child of its topmost component.
+    return juce::PopupMenu::Options()
+        .withTargetComponent (&button)
+        .withParentComponent (button.getTopLevelComponent())
+        .withMinimumWidth ((int) (0.2f * (float) editorWidth))
+        .withStandardItemHeight ((int) (0.06f * (float) editorHeight))
+        .withMaximumNumColumns (8);
+}
+
+void TzMainMenuHandler::showPresetMenu (int editorWidth, int editorHeight, juce::Component& button,
+                                        const juce::File& folder, std::function<void (int)> chosen)
+{
+    desktop->showMenu (buildPresetMenu (folder), getPresetMenuOptions (editorWidth, editorHeight, button),
+                       [self = juce::WeakReference<TzMainMenuHandler> (this), chosen = std::move (chosen)] (int result)
+                       {
+                           if (self != nullptr)
+                               chosen (juce::jmax (0, result));
+                       });
+}
+
+int TzMainMenuHandler::stepPreset (bool forward, const juce::String& currentPresetPath, const juce::File& folder)
+{
+    return presetLibrary.stepPreset (forward, currentPresetPath, folder);
+}
+
+//==============================================================================================
+void TzMainMenuHandler::showFailure (const juce::String& text)
+{
+    desktop->showMessage ({ juce::MessageBoxIconType::WarningIcon, {}, text, "OK" }, getDialogOwner());
+}
+
+void TzMainMenuHandler::loadPreset (int id)
+{
+    // Ids come from the list the last menu or step was built from; any other number names no
+    // preset and changes nothing.
+    if (id < 1 || id > getPresetFiles().size())
+        return;
+
+    const auto loaded = presetLibrary.loadPreset (id);
+    if (loaded.failed())
+        showFailure ("Could not load preset: " + loaded.getErrorMessage());
+}
+
+void TzMainMenuHandler::savePreset()
+{
+    const auto target = presetLibrary.getFileToOverwrite();
+
+    // Without a current preset file (none yet, or it has gone), "Save" is "Save as...".
+    if (target == juce::File())
+    {
+        savePresetAs();
+        return;
+    }
+
+    desktop->askOkCancel (TzPresetLibrary::getOverwriteQuestion (target), getDialogOwner(),
+                          [self = juce::WeakReference<TzMainMenuHandler> (this), target] (bool confirmed)
+                          {
+                              if (self != nullptr && confirmed)
+                                  self->saveAfterConfirmation (target);
+                          });
+}
+
+void TzMainMenuHandler::saveAfterConfirmation (const juce::File& target)
+{
+    const auto saved = presetLibrary.savePreset (target);
+    if (saved.failed())
+        showFailure (saved.getErrorMessage());
+}
+
+void TzMainMenuHandler::savePresetAs()
+{
+    const Desktop::FileRequest request { saveAsChooserTitle, presetLibrary.getSaveAsStartFolder(),
+                                         juce::String ("*") + TzPresetLibrary::fileExtension,
+                                         juce::FileBrowserComponent::saveMode
+                                             | juce::FileBrowserComponent::canSelectFiles
+                                             | juce::FileBrowserComponent::warnAboutOverwriting };
+
+    desktop->chooseFile (request, [self = juce::WeakReference<TzMainMenuHandler> (this)] (const juce::File& chosen)
+    {
+        if (self != nullptr && chosen != juce::File())
+            self->saveAsAfterChoice (chosen);
+    });
+}
+
+void TzMainMenuHandler::saveAsAfterChoice (const juce::File& chosen)
+{
+    auto write = [this, chosen]
+    {
+        const auto saved = presetLibrary.savePresetAs (chosen);
+        if (saved.failed())
+            showFailure (saved.getErrorMessage());
+    };
+
+    // The dialog asked about the file the user typed; when the preset extension is added, the
+    // file written is another one, and it is not replaced without asking.
+    if (! TzPresetLibrary::needsOverwriteConfirmation (chosen))
+    {
+        write();
+        return;
+    }
+
+    desktop->askOkCancel (TzPresetLibrary::getOverwriteQuestion (TzPresetLibrary::withPresetExtension (chosen)),
+                          getDialogOwner(),
+                          [self = juce::WeakReference<TzMainMenuHandler> (this), write] (bool confirmed)
+                          {
+                              if (self != nullptr && confirmed)
+                                  write();
+                          });
+}
+
+void TzMainMenuHandler::initializePreset()
+{
+    presetLibrary.initializePreset();
+}
+
+void TzMainMenuHandler::choosePresetFolder()
+{
+    const Desktop::FileRequest request { presetFolderChooserTitle, processor.getPresetFolderChooserStart(), {},
+                                         juce::FileBrowserComponent::openMode
+                                             | juce::FileBrowserComponent::canSelectDirectories };
+
+    desktop->chooseFile (request, [self = juce::WeakReference<TzMainMenuHandler> (this)] (const juce::File& chosen)
+    {
+        if (self != nullptr && chosen != juce::File())
+            self->processor.setPresetLocation (chosen.getFullPathName());
+    });
+}
+
+void TzMainMenuHandler::openPresetFolder()
+{
+    if (processor.getPresetLocation().isEmpty())
+        return;
+
+    const auto folder = getPresetFolder();
+    if (folder.isDirectory())
+        desktop->openInFileBrowser (folder);
+    else
+        desktop->showMessage ({ juce::MessageBoxIconType::NoIcon, {}, folderNotFoundText, "OK" }, getDialogOwner());
+}
+
+void TzMainMenuHandler::openWebLink (TzWebLinks::Index which)
+{
+    desktop->openInBrowser (getWebLink (which));
+}
+
+juce::String TzMainMenuHandler::getAboutTitle()
+{
+    return "About TZ-Orvane_free";
+}
+
+juce::String TzMainMenuHandler::getAboutText()
+{
+    return juce::String ("TZ-Orvane_free\n")
+         + "Version " + JucePlugin_VersionString + "\n"
+         + juce::String (juce::CharPointer_UTF8 ("\xc2\xa9 ")) + juce::String (copyrightYear) + " Velmora\n\n"
+         + "Fonts: Roboto, under the Apache License 2.0; "
+           "Gloria Hallelujah, under the SIL Open Font License 1.1.";
+}
+
+void TzMainMenuHandler::showAbout()
+{
+    desktop->showMessage ({ juce::MessageBoxIconType::InfoIcon, getAboutTitle(), getAboutText(), "OK" }, getDialogOwner());
+}
