@@ -3,11 +3,12 @@
 //
 //   tzorvane-snapshot --list
 //   tzorvane-snapshot --widget hexa-knob --width 60 --height 60 --state hover --value 0.25 --out knob.png
+//   tzorvane-snapshot --editor playing --width 1800 --height 784 --out editor.png
 //
 // Subjects: a subject kind is an option naming what to render (--widget NAME) plus a renderer;
-// they are listed in makeSubjects(). Rendering the whole editor is meant to be added there as one
-// more kind (--editor), reusing the request parsing, the size/state options and the PNG output.
+// they are listed in makeSubjects(). --editor renders the whole editor in one of its states.
 
+#include "EditorSnapshot.h"
 #include "SnapshotRequest.h"
 #include "WidgetSnapshots.h"
 
@@ -41,7 +42,8 @@ namespace
 
     std::vector<SnapshotSubject> makeSubjects()
     {
-        return { { "--widget", "NAME", renderWidget } };
+        return { { "--widget", "NAME", renderWidget },
+                 { "--editor", EditorSnapshot::stateNames().joinIntoString ("|"), EditorSnapshot::render } };
     }
 
     const juce::StringArray requestOptions { "--width", "--height", "--state", "--value", "--text", "--name", "--out" };
