@@ -67,27 +67,29 @@ public:
 
     ~AudioThreadHost() override { processor.setPlayHead (nullptr); }
 
-    // Plays `numBlocks` blocks, then two stopped blocks so every note has ended. The calling
-    // thread dispatches messages and runs `messageThreadWork` repeatedly until playback is over.
-    void play (int numBlocks, const std::function<void()>& messageThreadWork = {})
+    // Plays at least `numBlocks` blocks, then two stopped blocks so every note has ended. The
+    // calling thread dispatches messages and runs `messageThreadWork` meanwhile; playback goes
+    // on past `numBlocks` until `messageThreadWork` returns true (slow builds need longer).
+    void play (int numBlocks, const std::function<bool()>& messageThreadWork = {})
     {
         std::atomic<bool> audioDone { false }, automationDone { false };
+        std::atomic<bool> messageThreadDone { ! messageThreadWork };
 
         std::thread automation;
         if ((traffic & parameterThread) != 0)
-            automation = std::thread ([this, &automationDone, seed = rng()] { automateFromAnotherThread (automationDone, seed); });
+            automation = std::thread ([this, &automationDone, seed = (std::uint32_t) rng()] { automateFromAnotherThread (automationDone, seed); });
 
-        std::thread audioThread ([this, numBlocks, &audioDone]
+        std::thread audioThread ([this, numBlocks, &audioDone, &messageThreadDone]
         {
-            runBlocks (numBlocks);
+            runBlocks (numBlocks, messageThreadDone);
             audioDone.store (true);
         });
 
         while (! audioDone.load())
         {
             while (juce::dispatchNextMessageOnSystemQueue (true)) {}
-            if (messageThreadWork)
-                messageThreadWork();
+            if (messageThreadWork && messageThreadWork())
+                messageThreadDone.store (true);
             juce::Thread::sleep (1);
         }
 
@@ -129,11 +131,13 @@ public:
     int getLastTransposeKey() const                                 { return lastTransposeKey; }
 
 private:
-    void runBlocks (int numBlocks)
+    void runBlocks (int numBlocks, const std::atomic<bool>& messageThreadDone)
     {
-        for (int b = 0; b < numBlocks + 2; ++b)
+        int stoppedBlocks = 0;
+        for (int b = 0; stoppedBlocks < 2; ++b)
         {
-            const bool finalStop = b >= numBlocks;
+            const bool finalStop = b >= numBlocks && messageThreadDone.load();
+            stoppedBlocks += finalStop ? 1 : 0;
             if (finalStop)
                 playing = false;
             else

@@ -63,10 +63,10 @@ TEST (Concurrency, StateSaveAndRestoreWhileTheAudioThreadPlaysAndAnotherThreadAu
         const auto document = tzstate::readChunk (saved.getData(), (int) saved.getSize());
         EXPECT_TRUE (document != nullptr && document->hasTagName ("TZORVANEFREE"));
         restoreState (*f.processor, (restores++ % 2) == 0 ? stateA : stateB);
+        return restores >= 40;
     });
 
     EXPECT_EQ (tzrt::trappedCount(), 0) << tzrt::firstTrappedReport();
-    EXPECT_GT (restores, 20);
     EXPECT_GT (host.getNoteOns(), 20);
     EXPECT_EQ (tztest::countSounding (host.getOutput()), 0);
 

@@ -51,14 +51,14 @@ void settleMessageThread (tztest::ProcessorFixture& f)
     tztest::pumpUntil ([&] { return ! f.processor->getMidiKeyControl().hasQueuedNotes(); });
     tztest::pumpMessages (30);
 }
-} // namespace
 
-// Outside the anonymous namespace, so the call stack can name it.
+// A frame of its own, for the report to name.
 __attribute__ ((noinline)) void allocateTwentyFourBytes()
 {
     escape = std::malloc (24);
     std::free (escape);
 }
+} // namespace
 
 TEST (AudioThreadTrap, CatchesHeapAndLockCallsOnlyWhereArmed)
 {

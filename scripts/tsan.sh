@@ -1,0 +1,31 @@
+#!/usr/bin/env bash
+# Builds the engine, processor and real-time tests with ThreadSanitizer in build-tsan (clang 14)
+# and runs them: the audio thread, the message thread and a host's automation thread share the
+# processor there, and any data race among them fails the run. The run is clean, so there is no
+# suppressions file; should a report from inside JUCE ever need one, pass it through TSAN_OPTIONS
+# with a comment per entry saying why it is harmless.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+build=build-tsan
+targets=(tz_engine_tests tz_processor_tests tz_realtime_tests)
+flags="-fsanitize=thread -g1 -fno-omit-frame-pointer"
+
+mkdir -p "$build"
+cmake -S . -B "$build" -G Ninja \
+    -DCMAKE_BUILD_TYPE=Release \
+    -DCMAKE_C_COMPILER=clang-14 -DCMAKE_CXX_COMPILER=clang++-14 \
+    -DCMAKE_C_FLAGS="$flags" -DCMAKE_CXX_FLAGS="$flags" \
+    -DCMAKE_EXE_LINKER_FLAGS="-fsanitize=thread" \
+    -DTZ_BUILD_TESTS=ON -DTZ_BUILD_TOOLS=OFF -DTZ_BUILD_BENCHMARKS=OFF \
+    -DTZ_PLUGIN_FORMATS_ONLY_VST=ON > "$build/configure.log" || { cat "$build/configure.log"; exit 1; }
+cmake --build "$build" -j"$(nproc)" --target "${targets[@]}"
+
+export TSAN_OPTIONS="second_deadlock_stack=1 ${TSAN_OPTIONS:-}"
+
+status=0
+for binary in "$build/tests/tz_engine_tests" "$build/tests/tz_processor_tests" "$build/tests/realtime/tz_realtime_tests"; do
+    echo "== ThreadSanitizer: $(basename "$binary")"
+    "$binary" --gtest_brief=1 || status=1
+done
+exit $status
