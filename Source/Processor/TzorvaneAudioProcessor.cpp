@@ -181,9 +181,11 @@ void TzorvaneAudioProcessor::timerCallback (int timerId)
 
 void TzorvaneAudioProcessor::runMessageThreadWork()
 {
-    const int pattern = pendingPatternSelection.exchange (-1);
-    if (pattern >= 0)
-        selectPattern (pattern);
+    // The switch lands on the pattern the parameter names now, not the one that was requested:
+    // the parameter may have moved again meanwhile (a restore, a key, the editor), and the
+    // pattern shown must never part from it.
+    if (pendingPatternSelection.exchange (-1) >= 0)
+        selectPattern (juce::roundToInt (getParameterNormalised (TzParamTable::patternSnapshot) * rangeEnds[TzParamTable::patternSnapshot]));
 
     if (scaleDisplayOutdated.exchange (false))
     {

@@ -70,9 +70,39 @@ TEST (Concurrency, StateSaveAndRestoreWhileTheAudioThreadPlaysAndAnotherThreadAu
     EXPECT_GT (host.getNoteOns(), 20);
     EXPECT_EQ (tztest::countSounding (host.getOutput()), 0);
 
-    tztest::pumpUntil ([&] { return ! f.processor->getMidiKeyControl().hasQueuedNotes(); });
-    tztest::pumpMessages (30);
+    // What the other threads handed over is carried out first, so it cannot land after the restore.
+    f.processor->timerCallback (TzorvaneAudioProcessor::messageThreadTimer);
     restoreState (*f.processor, stateA);
-    tztest::pumpMessages (30);
     EXPECT_EQ (documentText (*f.processor), documentA);
+}
+
+// A pattern switch the host makes off the message thread is carried out there later. If the
+// parameter moved again in between (a restore, a key, the editor), the late switch must land on
+// the pattern the parameter names now, never on the stale one: otherwise the shown pattern and
+// the parameter part, and the next save writes the live values into the wrong pattern.
+TEST (Concurrency, ALateHostPatternSwitchFollowsTheParameterAsItNowStands)
+{
+    struct Case { const char* how; std::function<void (tztest::ProcessorFixture&, const juce::MemoryBlock&)> moveBack; };
+    const Case cases[] {
+        { "restore",          [] (auto& f, const auto& state) { restoreState (*f.processor, state); } },
+        { "editor or preset", [] (auto& f, const auto&)       { f.set ("pattern_snapshot", 2); } },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.how);
+        tztest::ProcessorFixture f;
+        f.set ("pattern_snapshot", 2);
+        f.set ("hexa_pitch_step1", 9);
+        const auto state = saveState (*f.processor);
+
+        auto* pattern = f.processor->getParameterState().getParameter ("pattern_snapshot");
+        std::thread ([pattern] { pattern->setValueNotifyingHost (10.0f / 11.0f); }).join();
+        c.moveBack (f, state);
+        f.processor->timerCallback (TzorvaneAudioProcessor::messageThreadTimer);
+
+        EXPECT_EQ ((int) f.get ("pattern_snapshot"), 2);
+        EXPECT_EQ (f.processor->getCurrentPattern(), 2);
+        EXPECT_EQ ((int) f.get ("hexa_pitch_step1"), 9);
+    }
 }

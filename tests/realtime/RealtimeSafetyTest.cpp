@@ -45,11 +45,11 @@ void configureFor (tztest::ProcessorFixture& f, unsigned traffic)
     }
 }
 
-// Lets the message thread carry out whatever the audio thread handed over.
+// Carries out on the message thread, now rather than at the timer's next turn, whatever the
+// audio thread handed over.
 void settleMessageThread (tztest::ProcessorFixture& f)
 {
-    tztest::pumpUntil ([&] { return ! f.processor->getMidiKeyControl().hasQueuedNotes(); });
-    tztest::pumpMessages (30);
+    f.processor->timerCallback (TzorvaneAudioProcessor::messageThreadTimer);
 }
 
 // A frame of its own, for the report to name.
