@@ -9,11 +9,14 @@ cd "$(dirname "$0")/.."
 
 build=build-tsan
 targets=(tz_engine_tests tz_processor_tests tz_realtime_tests)
-flags="-fsanitize=thread -g1 -fno-omit-frame-pointer"
+flags="-fsanitize=thread -fno-omit-frame-pointer"
+# -O1 with line tables: reports name their lines, and JUCE compiles far faster than at -O3.
+optimise="-O1 -g1 -DNDEBUG"
 
 mkdir -p "$build"
 cmake -S . -B "$build" -G Ninja \
-    -DCMAKE_BUILD_TYPE=Release \
+    -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+    -DCMAKE_C_FLAGS_RELWITHDEBINFO="$optimise" -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="$optimise" \
     -DCMAKE_C_COMPILER=clang-14 -DCMAKE_CXX_COMPILER=clang++-14 \
     -DCMAKE_C_FLAGS="$flags" -DCMAKE_CXX_FLAGS="$flags" \
     -DCMAKE_EXE_LINKER_FLAGS="-fsanitize=thread" \
