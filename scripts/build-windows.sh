@@ -186,6 +186,9 @@ source_dir_of() {
 #==================================================================================================
 # Static libpng and libjpeg-turbo per target, installed into build-windows/<target>/deps
 #==================================================================================================
+# Bump when the way the libraries are built or installed changes, so cached builds are redone.
+DEPS_RECIPE=deps-1
+
 build_deps() {
     local arch=$1 triplet prefix stamp png_src jpeg_src key
     triplet=$(triplet_of "$arch")
@@ -193,7 +196,7 @@ build_deps() {
     stamp=$prefix/.built
     png_src=$(source_dir_of libpng1.6)
     jpeg_src=$(source_dir_of libjpeg-turbo)
-    key="$(basename "$png_src") $(basename "$jpeg_src") $(sha1sum "$0" "$(toolchain_of "$arch")" | sha1sum | cut -c1-12)"
+    key="$DEPS_RECIPE $(basename "$png_src") $(basename "$jpeg_src") $(cat "$ROOT"/cmake/toolchains/*.cmake | sha1sum | cut -c1-12)"
 
     if [ -f "$stamp" ] && [ "$(cat "$stamp")" = "$key" ]; then
         return 0
@@ -257,10 +260,12 @@ JUCE_SYS_MODULES=/usr/share/juce/modules
 JUCE_SYS_CMAKE=/usr/lib/x86_64-linux-gnu/cmake/JUCE-7.0.5
 JUCE_COPY=$B/juce
 JUCE_PATCH=$ROOT/cmake/windows/juce-7.0.5-mingw32-uuidof.patch
+# Bump when the way the copy is made changes.
+JUCE_RECIPE=juce-1
 
 prepare_juce() {
     local key stamp=$JUCE_COPY/.prepared
-    key="$(dpkg-query -W -f='${Version}' juce-modules-source) $(sha1sum "$JUCE_PATCH" "$0" | sha1sum | cut -c1-12)"
+    key="$JUCE_RECIPE $(dpkg-query -W -f='${Version}' juce-modules-source) $(sha1sum < "$JUCE_PATCH" | cut -c1-12)"
     if [ -f "$stamp" ] && [ "$(cat "$stamp")" = "$key" ]; then
         return 0
     fi
@@ -340,7 +345,7 @@ SYSTEM_DLLS=" kernel32.dll user32.dll gdi32.dll advapi32.dll shell32.dll ole32.d
 
 check_pe() {
     local arch=$1 file=$2 want_machine want_format failures=0
-    if [ "$arch" = x86_64 ]; then want_machine=8664; want_format=pei-x86-64; else want_machine=14c; want_format=pei-i386; fi
+    if [ "$arch" = x86_64 ]; then want_machine=8664; want_format=pei-x86-64; else want_machine=014c; want_format=pei-i386; fi
     local objdump
     objdump=$(triplet_of "$arch")-objdump
     local headers
@@ -358,7 +363,7 @@ check_pe() {
     if [[ "$file" == *.dll ]]; then
         # The export table lists "[ordinal] name" rows after "[Ordinal/Name Pointer] Table".
         local exports
-        exports=$(awk '/\[Ordinal\/Name Pointer\] Table/ { on = 1; next } on && /^\s*\[/ { print $NF } on && /^\s*$/ { on = 0 }' <<< "$headers")
+        exports=$(awk '/\[Ordinal\/Name Pointer\] Table/ { on = 1; next } on && /^[ \t]*\[/ { print $NF } on && /^[ \t]*$/ { on = 0 }' <<< "$headers")
         echo "  exports: $(echo $exports)"
         grep -qx VSTPluginMain <<< "$exports" || { echo "  FAIL: VSTPluginMain is not exported"; failures=1; }
 
@@ -369,14 +374,15 @@ check_pe() {
         [ "$symbols" -eq 0 ] && [ "$debug" -eq 0 ] || { echo "  FAIL: not stripped"; failures=1; }
     fi
 
-    local dll imports=()
+    local dll imports=() system
+    system=" $(echo $SYSTEM_DLLS) "
     while read -r dll; do
         imports+=("$dll")
-        if [[ "$SYSTEM_DLLS" != *" ${dll,,} "* ]]; then
+        if [[ "$system" != *" ${dll,,} "* ]]; then
             echo "  FAIL: imports $dll, which is not a Windows system DLL"
             failures=1
         fi
-    done < <(sed -n 's/^\s*DLL Name: //p' <<< "$headers")
+    done < <(sed -n 's/^[[:space:]]*DLL Name: //p' <<< "$headers")
     echo "  imports: ${imports[*]}"
     [ ${#imports[@]} -gt 0 ] || { echo "  FAIL: no import table found"; failures=1; }
 
