@@ -66,6 +66,7 @@ inline std::vector<std::int64_t> idealStepStarts (const std::vector<TzHostSimula
             }
 
             previousStep = s;
+            heldStep = -1;
             starts.push_back (block.startSample + i);
         }
     }
