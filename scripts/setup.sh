@@ -14,8 +14,14 @@ apt-get install -y -q --no-install-recommends \
     googletest libgtest-dev libbenchmark-dev \
     clang-14 libclang-rt-14-dev \
     fst-dev lilv-utils python3 python3-mido \
-    fonts-roboto-unhinted nodejs npm \
+    fonts-roboto-unhinted \
     xvfb xauth
+
+# Debian's npm conflicts with a Node.js installed from elsewhere; only a machine without npm
+# gets Debian's.
+if ! command -v npm > /dev/null 2>&1; then
+    apt-get install -y -q --no-install-recommends nodejs npm
+fi
 
 # The handwriting font comes from the npm registry; no lock file is kept (see .npmrc).
 npm install --no-audit --no-fund --loglevel=error
