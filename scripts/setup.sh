@@ -26,5 +26,7 @@ fi
 # The handwriting font comes from the npm registry; no lock file is kept (see .npmrc).
 npm install --no-audit --no-fund --loglevel=error
 
+# Paths inside the repository are hashed relative to it, so clones in other folders share ccache.
+export CCACHE_BASEDIR="${CCACHE_BASEDIR:-$PWD}"
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Release
 cmake --build build -j"$(nproc)"
