@@ -1,10 +1,14 @@
 #include "FuzzChecks.h"
 
 #include "Presets/PluginSettingState.h"
+#include "Presets/TzPresetFileIO.h"
 #include "Presets/TzPresetLibrary.h"
+#include "Processor/StateDocument.h"
 #include "Processor/TzorvaneAudioProcessor.h"
 
 #include <cmath>
+#include <cstdio>
+#include <cstring>
 #include <cstdlib>
 #include <memory>
 
@@ -56,27 +60,54 @@ bool isUnitInterval (double value)
 
 std::string fingerprint (TzorvaneAudioProcessor& processor)
 {
-    juce::String text;
-    if (auto document = processor.createStateDocument())
-        text << document->toString (juce::XmlElement::TextFormat().singleLine().withoutHeader());
+    // Read straight from the parameters, the pattern store and the unit, in one growing buffer:
+    // it runs several times per input, and building a state document each time would cost more
+    // than the input itself.
+    std::string text;
+    text.reserve (16384);
+    char number[48];
+    auto add = [&] (const char* format, auto value)
+    {
+        std::snprintf (number, sizeof (number), format, value);
+        text += number;
+    };
 
-    text << "|save=" << processor.lastSaveFolder << "|location=" << processor.getPresetLocation()
-         << "|pattern=" << processor.getCurrentPattern() << "|kind=" << processor.getSequencerKind();
+    text += "name=" + processor.getPresetName().toStdString() + "|current=" + processor.lastPresetFolder.toStdString()
+          + "|save=" + processor.lastSaveFolder.toStdString() + "|location=" + processor.getPresetLocation().toStdString();
+    add ("|pattern=%d", processor.getCurrentPattern());
+    add ("|kind=%d|", processor.getSequencerKind());
+
+    for (int i = 0; i < TzParamTable::numParameters; ++i)
+        add ("%.9g,", (double) processor.getParameterNormalised (i));
+
+    const auto& store = processor.getSnapshots();
+    text += "|store=" + store.getType().toString().toStdString();
+    for (const auto& snap : store)
+    {
+        text += "|" + snap.getType().toString().toStdString() + ":";
+        for (int a = 0; a < snap.getNumProperties(); ++a)
+        {
+            const auto name = snap.getPropertyName (a);
+            text += name.toString().toStdString();
+            add ("=%.17g,", (double) snap.getProperty (name));
+        }
+    }
 
     auto& unit = processor.getEngine()->getUnit();
     for (int p = 0; p < TzOrvane_SeqUnit_Hexa::numPatterns; ++p)
     {
         const auto& record = unit.getPattern (p);
-        text << "|p" << p << ":";
-        for (const auto& v : record.pitch)          text << v.load() << ",";
-        for (const auto& v : record.moveWeights)    text << v.load() << ",";
-        for (const auto& v : record.centreWeights)  text << v.load() << ",";
-        for (const auto& v : record.octaveWeights)  text << v.load() << ",";
-        text << record.velocityA.load() << "," << record.velocityB.load() << "," << record.gateA.load() << ","
-             << record.gateB.load() << "," << record.probability.load();
+        add ("|p%d:", p);
+        for (const auto& v : record.pitch)          add ("%d,", v.load());
+        for (const auto& v : record.moveWeights)    add ("%d,", v.load());
+        for (const auto& v : record.centreWeights)  add ("%d,", v.load());
+        for (const auto& v : record.octaveWeights)  add ("%d,", v.load());
+        for (float v : { record.velocityA.load(), record.velocityB.load(), record.gateA.load(),
+                         record.gateB.load(), record.probability.load() })
+            add ("%.9g,", (double) v);
     }
 
-    return text.toStdString();
+    return text;
 }
 
 // What an accepted state must satisfy, whatever it came from.
@@ -143,6 +174,13 @@ std::string checkRoundTrip (TzorvaneAudioProcessor& processor)
     return {};
 }
 
+// Every attribute name an input carries becomes a pooled identifier; names no longer in use are
+// dropped after each input, or the pool, and every lookup in it, grows with the run.
+void forgetUnusedNames()
+{
+    juce::StringPool::getGlobalPool().garbageCollect();
+}
+
 std::string checkAccepted (TzorvaneAudioProcessor& processor)
 {
     if (auto problem = checkStateIsInRange (processor); ! problem.empty())
@@ -159,6 +197,7 @@ std::string stateFingerprint (TzorvaneAudioProcessor& processor)
 
 std::string checkStateChunk (const std::uint8_t* data, std::size_t size)
 {
+    forgetUnusedNames();
     auto& processor = *harness().processor;
     processor.getUndoManager().clearUndoHistory();
 
@@ -185,6 +224,7 @@ std::string checkStateChunk (const std::uint8_t* data, std::size_t size)
 
 std::string checkPresetFile (const std::uint8_t* data, std::size_t size)
 {
+    forgetUnusedNames();
     auto& h = harness();
     auto& processor = *h.processor;
     processor.getUndoManager().clearUndoHistory();
@@ -213,13 +253,18 @@ std::string checkPresetFile (const std::uint8_t* data, std::size_t size)
 
 std::string checkSettingsFile (const std::uint8_t* data, std::size_t size)
 {
+    forgetUnusedNames();
     static const auto folder = harness().root.getChildFile ("settings-input");
     folder.createDirectory();
     const auto file = folder.getChildFile (PluginSettingState::settingsFileName);
     if (! file.replaceWithData (data, size))
         return {};
 
-    const auto original = juce::XmlDocument::parse (juce::String::createStringFromData (data, (int) size));
+    // What the file holds as a document, read the way the plug-in reads it (JUCE's own reading
+    // of text that is no valid UTF-8 is itself unsafe).
+    juce::String text;
+    const auto readable = tzfiles::readTextFile (file, 1024 * 1024, text).wasOk();
+    const auto original = readable ? tzstate::parseDocument (text) : nullptr;
 
     PluginSettingState settings (folder);
     settings.loadSettings();
@@ -237,7 +282,7 @@ std::string checkSettingsFile (const std::uint8_t* data, std::size_t size)
     const int newWidth = width == 1234 ? 1235 : 1234;
     settings.setWindowSize (newWidth, 538);
 
-    const auto written = juce::XmlDocument::parse (file);
+    const auto written = juce::parseXML (file.loadFileAsString());
     if (written == nullptr)
         return "the settings file does not parse after a save";
 

@@ -6,4 +6,5 @@ cd "$(dirname "$0")/.."
 cmake --build build -j"$(nproc)"
 ctest --test-dir build --output-on-failure -j2
 bash scripts/tsan.sh
+bash scripts/fuzz.sh
 bash scripts/build-windows.sh --check

@@ -1,5 +1,6 @@
 #include "Presets/PluginSettingState.h"
 #include "Presets/TzPresetFileIO.h"
+#include "Processor/StateDocument.h"
 
 #include <cmath>
 #include <limits>
@@ -73,7 +74,7 @@ std::unique_ptr<juce::XmlElement> PluginSettingState::readSettingsElement (const
 
     // Parsed from the text alone, so the file cannot make the parser open other files. The
     // root's tag is not examined: any element will do.
-    return juce::XmlDocument::parse (text);
+    return tzstate::parseDocument (text);
 }
 
 void PluginSettingState::loadSettings()

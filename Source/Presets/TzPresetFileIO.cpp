@@ -1,4 +1,5 @@
 #include "Presets/TzPresetFileIO.h"
+#include "Processor/StateDocument.h"
 
 #include <filesystem>
 #include <system_error>
@@ -46,7 +47,28 @@ juce::Result readTextFile (const juce::File& file, juce::int64 maxBytes, juce::S
     if ((juce::int64) bytes.getSize() > maxBytes)
         return tooLarge;
 
-    text = juce::String::createStringFromData (bytes.getData(), (int) bytes.getSize());
+    // Text with a UTF-16 byte order mark is read as UTF-16; anything else must be valid UTF-8
+    // (after an optional byte order mark), which JUCE's parsers rely on.
+    const auto* data = static_cast<const char*> (bytes.getData());
+    auto size = bytes.getSize();
+    if (size >= 2 && (juce::CharPointer_UTF16::isByteOrderMarkBigEndian (data)
+                      || juce::CharPointer_UTF16::isByteOrderMarkLittleEndian (data)))
+    {
+        text = juce::String::createStringFromData (data, (int) size);
+        return juce::Result::ok();
+    }
+
+    if (size >= 3 && juce::CharPointer_UTF8::isByteOrderMark (data))
+    {
+        data += 3;
+        size -= 3;
+    }
+
+    const auto decoded = tzstate::decodeUtf8 (data, size);
+    if (! decoded)
+        return juce::Result::fail (quoted + " is not UTF-8 text");
+
+    text = *decoded;
     return juce::Result::ok();
 }
 

@@ -1,5 +1,6 @@
 #include "Presets/TzPresetLibrary.h"
 #include "Presets/TzPresetFileIO.h"
+#include "Processor/StateDocument.h"
 
 namespace
 {
@@ -113,18 +114,9 @@ juce::Result TzPresetLibrary::readPresetDocument (const juce::File& file, std::u
         return read;
 
     // Parsed from the text alone, so a document cannot make the parser open other files.
-    juce::XmlDocument parser (text);
-    auto element = parser.getDocumentElement();
-    const auto notOurs = "'" + file.getFullPathName() + "' is not a TZ-Orvane_free preset";
-
-    if (element == nullptr)
-    {
-        const auto why = parser.getLastParseError();
-        return juce::Result::fail (notOurs + (why.isNotEmpty() ? " (" + why + ")" : juce::String()));
-    }
-
-    if (! element->hasTagName (documentTag))
-        return juce::Result::fail (notOurs);
+    auto element = tzstate::parseDocument (text);
+    if (element == nullptr || ! element->hasTagName (documentTag))
+        return juce::Result::fail ("'" + file.getFullPathName() + "' is not a TZ-Orvane_free preset");
 
     document = std::move (element);
     return juce::Result::ok();
@@ -183,7 +175,7 @@ juce::File TzPresetLibrary::getSaveAsStartFolder() const
 
 juce::File TzPresetLibrary::withPresetExtension (const juce::File& chosen)
 {
-    if (hasPresetExtension (chosen))
+    if (chosen == juce::File() || hasPresetExtension (chosen))
         return chosen;
 
     return chosen.getSiblingFile (chosen.getFileName() + fileExtension);

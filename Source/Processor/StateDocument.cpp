@@ -2,15 +2,16 @@
 
 #include <charconv>
 #include <cmath>
-#include <cstdio>
 
 namespace tzstate
 {
 juce::String formatNumber (double value)
 {
+    // As printf's "%.20g" writes it, but never with a locale's decimal comma: a host may have
+    // set one for the whole process.
     char text[64];
-    std::snprintf (text, sizeof (text), "%.20g", value);
-    return juce::String (text);
+    const auto written = std::to_chars (text, text + sizeof (text), value, std::chars_format::general, 20);
+    return juce::String (text, (size_t) (written.ptr - text));
 }
 
 double readNormalised (const juce::String& text)
@@ -23,6 +24,64 @@ double readNormalised (const juce::String& text)
         return 0.0;
 
     return juce::jlimit (0.0, 1.0, value);
+}
+
+std::optional<juce::String> decodeUtf8 (const void* data, size_t size)
+{
+    const auto* bytes = static_cast<const juce::uint8*> (data);
+    size_t i = 0;
+
+    while (i < size)
+    {
+        const auto lead = bytes[i];
+        if (lead < 0x80)
+        {
+            ++i;
+            continue;
+        }
+
+        // The length of the sequence and the range its second byte must lie in (which rules out
+        // overlong forms, surrogates and code points beyond U+10FFFF).
+        size_t length = 0;
+        juce::uint8 low = 0x80, high = 0xbf;
+        if (lead >= 0xc2 && lead <= 0xdf)       length = 2;
+        else if (lead == 0xe0)                  { length = 3; low = 0xa0; }
+        else if (lead == 0xed)                  { length = 3; high = 0x9f; }
+        else if (lead >= 0xe1 && lead <= 0xef)  length = 3;
+        else if (lead == 0xf0)                  { length = 4; low = 0x90; }
+        else if (lead == 0xf4)                  { length = 4; high = 0x8f; }
+        else if (lead >= 0xf1 && lead <= 0xf3)  length = 4;
+        else                                    return std::nullopt;
+
+        if (size - i < length || bytes[i + 1] < low || bytes[i + 1] > high)
+            return std::nullopt;
+
+        for (size_t k = 2; k < length; ++k)
+            if ((bytes[i + k] & 0xc0) != 0x80)
+                return std::nullopt;
+
+        i += length;
+    }
+
+    return juce::String::fromUTF8 (static_cast<const char*> (data), (int) size);
+}
+
+std::unique_ptr<juce::XmlElement> parseDocument (const juce::String& text)
+{
+    int afterDeclaration = 0;
+    const auto start = text.indexOfChar ('<');
+    if (start >= 0 && text.substring (start, start + 5) == "<?xml")
+    {
+        const auto end = text.indexOf (start, "?>");
+        if (end < 0)
+            return {};
+        afterDeclaration = end + 2;
+    }
+
+    if (text.indexOf (afterDeclaration, "<?") >= 0)
+        return {};
+
+    return juce::XmlDocument::parse (text);
 }
 
 void writeChunk (const juce::XmlElement& document, juce::MemoryBlock& destination)
@@ -56,11 +115,10 @@ std::unique_ptr<juce::XmlElement> readChunk (const void* data, int sizeInBytes)
     if (length <= 0)
         return {};
 
-    // The text is decoded from a zero-terminated copy: a chunk may end inside a multi-byte UTF-8
-    // sequence, and the decoder must not read past it.
-    const auto textBytes = (size_t) juce::jmin (sizeInBytes - 8, length);
-    juce::MemoryBlock text (bytes + 8, textBytes);
-    text.append ("\0\0\0", 4);
-    return juce::XmlDocument::parse (juce::String::fromUTF8 (static_cast<const char*> (text.getData()), (int) textBytes));
+    const auto text = decodeUtf8 (bytes + 8, (size_t) juce::jmin (sizeInBytes - 8, length));
+    if (! text)
+        return {};
+
+    return parseDocument (*text);
 }
 } // namespace tzstate

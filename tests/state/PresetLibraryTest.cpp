@@ -9,6 +9,7 @@
 namespace
 {
 using tzstatetest::fingerprint;
+using tzstatetest::fingerprintAsSaved;
 using tztest::TemporaryFolder;
 
 // A processor, its preset library and a preset folder. Presets are written by the library's own
@@ -383,7 +384,7 @@ TEST (PresetSaveFailure, CannotCreateTheFolder)
 {
     Presets p;
     const auto blocker = p.write ("Blocker", "a file, not a folder");
-    const auto before = fingerprint (*p.processor);
+    const auto before = fingerprintAsSaved (*p.processor);
 
     const auto result = p.library.savePresetAs (blocker.getChildFile ("Lead"));
     EXPECT_TRUE (result.failed());
@@ -421,7 +422,7 @@ TEST (PresetSaveFailure, PartWrittenFileNeverReplacesTheOldOne)
     const auto oldContents = file.loadFileAsString();
     ASSERT_TRUE (p.library.loadPresetFile (file).wasOk());
     p.set ("hexa_pitch_step0", 9.0f);
-    const auto before = fingerprint (*p.processor);
+    const auto before = fingerprintAsSaved (*p.processor);
 
     juce::Result overwrite = juce::Result::ok(), saveAs = juce::Result::ok();
     {

@@ -170,6 +170,7 @@ TEST (SettingsFile, UnreadableFileKeepsTheDefaultsUntilTheNextSaveWritesAFreshOn
         "<?xml version=\"1.0\" encoding=\"UTF-8\"?>",
         "<TZORVANEFREE presetLocation=\"/p\" window_width=\"1200",
         "<!-- only a comment -->",
+        "<TZORVANEFREE window_width=\"1200\"><?p?>text</TZORVANEFREE>",
     };
 
     for (const auto* text : contents)

@@ -213,6 +213,20 @@ TEST (StateRestore, ChunksThatHoldNoDocumentOfOursChangeNothing)
     notXml.append ("VC2!", 4);
     notXml.append ("\x05\x00\x00\x00<<<<<\0", 10);
 
+    // Documents whose text is no valid UTF-8; the first ends inside a sequence, with no zero.
+    auto textChunk = [] (const std::string& text, bool terminated)
+    {
+        juce::MemoryBlock chunk ("VC2!", 4);
+        const auto length = (juce::uint32) text.size();
+        const juce::uint8 lengthBytes[] { (juce::uint8) length, (juce::uint8) (length >> 8), 0, 0 };
+        chunk.append (lengthBytes, 4);
+        chunk.append (text.data(), text.size());
+        if (terminated)
+            chunk.append ("", 1);
+        return chunk;
+    };
+    const std::string named = "<TZORVANEFREE presetName=\"";
+
     const struct { const char* name; juce::MemoryBlock chunk; } cases[] {
         { "wrong magic", wrongMagic },
         { "eight bytes", juce::MemoryBlock (goodBytes, 8) },
@@ -222,6 +236,11 @@ TEST (StateRestore, ChunksThatHoldNoDocumentOfOursChangeNothing)
         { "text that is no XML", notXml },
         { "another root tag", otherRoot },
         { "cut in the middle", juce::MemoryBlock (goodBytes, good.getSize() / 2) },
+        { "UTF-8 cut at the end", textChunk (named + "\xe2\x82", false) },
+        { "UTF-8 bad continuation", textChunk (named + "\xe2\x22/>\"/>", true) },
+        { "UTF-8 overlong", textChunk (named + "\xc0\xaf\"/>", true) },
+        { "UTF-8 surrogate", textChunk (named + "\xed\xa0\x80\"/>", true) },
+        { "instruction inside an element", textChunk ("<TZORVANEFREE><snapshot_hexa><?p?>text</snapshot_hexa></TZORVANEFREE>", true) },
     };
 
     ProcessorFixture target;
@@ -254,6 +273,19 @@ TEST (StateRestore, AcceptsTheDeclarationAndALengthBeyondTheChunk)
         restore (*target.processor, chunk);
         EXPECT_TRUE (sameState (*source.processor, *target.processor));
     }
+}
+
+TEST (StateRestore, ReadsUtf8TextAsWritten)
+{
+    const std::string text = "<TZORVANEFREE presetName=\"B\xc3\xa4ss \xe2\x82\xac \xf0\x9d\x84\x9e\"/>";
+    juce::MemoryBlock chunk ("VC2!", 4);
+    const juce::uint8 length[] { (juce::uint8) text.size(), 0, 0, 0 };
+    chunk.append (length, 4);
+    chunk.append (text.data(), text.size() + 1);
+
+    ProcessorFixture target;
+    restore (*target.processor, chunk);
+    EXPECT_EQ (juce::String (juce::CharPointer_UTF8 ("B\xc3\xa4ss \xe2\x82\xac \xf0\x9d\x84\x9e")), target.processor->getPresetName());
 }
 
 TEST (StateRestore, MissingParameterAttributesSetTheBottomOfTheRange)

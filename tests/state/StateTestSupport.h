@@ -26,6 +26,14 @@ inline std::string fingerprint (TzorvaneAudioProcessor& processor)
     return tzfuzz::stateFingerprint (processor);
 }
 
+// The state as any save leaves it: building a state document first brings the stored copy of the
+// selected pattern up to date with the parameters.
+inline std::string fingerprintAsSaved (TzorvaneAudioProcessor& processor)
+{
+    processor.createStateDocument();
+    return fingerprint (processor);
+}
+
 // Two processors hold the same state; on failure, shows where the states first differ.
 inline ::testing::AssertionResult sameState (TzorvaneAudioProcessor& a, TzorvaneAudioProcessor& b)
 {

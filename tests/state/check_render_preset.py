@@ -60,7 +60,8 @@ class RenderPresetTest(unittest.TestCase):
         for name, content in cases.items():
             with open(os.path.join(self.cwd, name), 'wb') as f:
                 f.write(content)
-        expected = {name: 'is not a TZ-Orvane_free preset' for name in ('cut.tzpreset', 'binary.tzpreset', 'empty.tzpreset')}
+        expected = {name: 'is not a TZ-Orvane_free preset' for name in ('cut.tzpreset', 'empty.tzpreset')}
+        expected['binary.tzpreset'] = 'is not UTF-8 text'
         expected['huge.tzpreset'] = 'is too large'
         expected['folder.tzpreset'] = 'is not a file'
 

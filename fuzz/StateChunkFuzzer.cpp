@@ -1,0 +1,3 @@
+#include "FuzzEntry.h"
+
+TZ_FUZZ_ENTRY (tzfuzz::checkStateChunk)
