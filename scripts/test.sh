@@ -7,4 +7,4 @@ cmake --build build -j"$(nproc)"
 ctest --test-dir build --output-on-failure -j2
 bash scripts/tsan.sh
 bash scripts/fuzz.sh
-bash scripts/build-windows.sh --check
+TZ_EXPECT_EDITOR_SIZE=900x392 bash scripts/build-windows.sh --check
