@@ -1,0 +1,60 @@
+#!/usr/bin/env bash
+# Plays the LV2 build in jalv on a private JACK dummy server and checks what it sent. The JACK
+# probe (JackProbe.cpp) is the server's timebase master, drives the transport and records the
+# plug-in's MIDI output; check_host_log.py compares the notes with the step grid. The dummy
+# server keeps real time (a faster clock makes it report overruns); the run takes about 15 s.
+#
+#   run_jalv.sh PROBE LV2_BUNDLE LV2_URI
+set -euo pipefail
+HERE=$(cd "$(dirname "$0")" && pwd)
+[ $# -eq 3 ] || { echo "usage: $0 PROBE LV2_BUNDLE LV2_URI" >&2; exit 2; }
+PROBE=$(realpath "$1"); LV2=$(realpath "$2"); URI=$3
+
+for tool in jackd jack_wait jack_lsp jalv; do
+    command -v $tool > /dev/null || { echo "$tool not found (Debian packages jackd2, jalv)" >&2; exit 1; }
+done
+
+WORK=$(mktemp -d)
+JACKD_PID=""
+JALV_PID=""
+cleanup() {
+    exec 3>&- 2> /dev/null || true
+    [ -n "$JALV_PID" ] && kill "$JALV_PID" 2> /dev/null || true
+    [ -n "$JACKD_PID" ] && kill "$JACKD_PID" 2> /dev/null || true
+    wait 2> /dev/null || true
+    rm -rf "$WORK"
+}
+trap cleanup EXIT
+
+export HOME=$WORK/home
+mkdir -p "$HOME" "$WORK/lv2"
+ln -s "$LV2" "$WORK/lv2/"
+export LV2_PATH=$WORK/lv2
+export JACK_DEFAULT_SERVER=tz-jalv-$$ JACK_NO_START_SERVER=1 JACK_NO_AUDIO_RESERVATION=1
+
+jackd --no-realtime -n "$JACK_DEFAULT_SERVER" -d dummy -r 48000 -p 512 > "$WORK/jackd.log" 2>&1 &
+JACKD_PID=$!
+if ! jack_wait -w -t 10 > /dev/null 2>&1; then
+    echo "FAIL: the JACK dummy server did not start"
+    cat "$WORK/jackd.log"
+    exit 1
+fi
+
+# jalv reads commands from its standard input and quits at its end: keep it open.
+mkfifo "$WORK/jalv.in"
+exec 3<> "$WORK/jalv.in"
+jalv -x -n tz_jalv "$URI" < "$WORK/jalv.in" > "$WORK/jalv.out" 2>&1 &
+JALV_PID=$!
+
+for _ in $(seq 200); do
+    jack_lsp 2> /dev/null | grep -qx "tz_jalv:out" && break
+    sleep 0.1
+done
+if ! jack_lsp 2> /dev/null | grep -qx "tz_jalv:out"; then
+    echo "FAIL: jalv did not come up with the plug-in"
+    cat "$WORK/jackd.log" "$WORK/jalv.out"
+    exit 1
+fi
+
+"$PROBE" tz_jalv:out "$WORK/jalv.log"
+python3 "$HERE/check_host_log.py" "$WORK/jalv.log"
