@@ -164,6 +164,18 @@ bool TzOrvane_MainEngine::beatAlignedStartAllows (double ppq)
     return true;
 }
 
+TzTransportFollower::Transport TzOrvane_MainEngine::readTransport (int n)
+{
+    const auto t = transport.read (hostPlayHead, n, clock.getSampleRate());
+    if (t.valid && t.tempo > 0.0 && t.tempo != hostTempo)
+    {
+        setTempo (t.tempo);
+        clock.setTempo (t.tempo);
+        unit.setTempo (t.tempo);
+    }
+    return t;
+}
+
 bool TzOrvane_MainEngine::decideWhetherBlockPlays (const TzTransportFollower::Transport& t)
 {
     if (! t.valid || ! t.playing)
@@ -223,15 +235,7 @@ void TzOrvane_MainEngine::processSequencer (juce::AudioBuffer<float>&, juce::Mid
 
     midiOut.clear();
 
-    const auto t = transport.read (hostPlayHead, n, clock.getSampleRate());
-    if (t.valid && t.tempo > 0.0 && t.tempo != hostTempo)
-    {
-        setTempo (t.tempo);
-        clock.setTempo (t.tempo);
-        unit.setTempo (t.tempo);
-    }
-
-    const bool playing = decideWhetherBlockPlays (t);
+    const bool playing = decideWhetherBlockPlays (readTransport (n));
 
     if (scaleQuantizer->root != root.load (std::memory_order_relaxed))
     {
@@ -293,6 +297,27 @@ void TzOrvane_MainEngine::processSequencer (juce::AudioBuffer<float>&, juce::Mid
     {
         keepOnlyNoteOffs (midiOut);
         flushActiveNotes (midiOut, 0);
+    }
+}
+
+void TzOrvane_MainEngine::processBypassed (juce::MidiBuffer& midiOut, int n)
+{
+    midiOut.clear();
+
+    unit.forgetSoundingNotes();
+    flushActiveNotes (midiOut, 0);
+
+    // The clock walks on without the unit: its current step stays the host's, so leaving bypass
+    // neither replays the step under the play head nor skips the next one.
+    if (! decideWhetherBlockPlays (readTransport (n)))
+        return;
+
+    for (int from = 0; from < n;)
+    {
+        int resumeAt = n;
+        if (! clock.walkToNextStep (from, n, resumeAt).started)
+            break;
+        from = resumeAt;
     }
 }
 

@@ -29,6 +29,10 @@ public:
 
     void initialiseProcessing() override;
     void processSequencer (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midiOut, int numSamples) override;
+
+    // A block while the host bypasses the plug-in: ends every sounding note and sends nothing
+    // else, while the clock keeps following the host so that playing goes on at the next step.
+    void processBypassed (juce::MidiBuffer& midiOut, int numSamples);
     void onParameterChanged (const juce::String& id, float value) override;
     void createResources() override;
     void setTempo (double tempo) override;
@@ -68,6 +72,7 @@ private:
         int chainSlots = 0;
     };
 
+    TzTransportFollower::Transport readTransport (int numSamples);
     bool decideWhetherBlockPlays (const TzTransportFollower::Transport&);
     bool beatAlignedStartAllows (double ppq);
     void runStretch (juce::MidiBuffer& midiOut, int from, int to, const StepAt& step, bool playing);

@@ -46,6 +46,10 @@ public:
 
     const PatternRecord& getPattern (int index) const  { return patterns[(size_t) index]; }
 
+    // Audio thread: the engine has ended every sounding note itself (soft bypass); the unit
+    // forgets them so it sends no late note-off, and keeps its walk for when playing goes on.
+    void forgetSoundingNotes()                          { unitNotes.clear(); }
+
 private:
     void storeLocal (PatternRecord& record, int localIndex, float value);
     int advanceCursor (int patternIndex, bool checkPlayedPattern);

@@ -2,6 +2,8 @@
 #include "Processor/StateDocument.h"
 #include "Gui/TzorvaneAudioProcessorEditor.h"
 
+#include <type_traits>
+
 namespace
 {
 // Room for the largest bursts the engine writes in one block (the 128-note sweep plus flushes),
@@ -65,6 +67,27 @@ void TzorvaneAudioProcessor::prepareToPlay (double sampleRate, int maximumExpect
 
 void TzorvaneAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi)
 {
+    renderBlock (buffer, midi, false);
+}
+
+void TzorvaneAudioProcessor::processBlock (juce::AudioBuffer<double>& buffer, juce::MidiBuffer& midi)
+{
+    renderBlock (buffer, midi, false);
+}
+
+void TzorvaneAudioProcessor::processBlockBypassed (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi)
+{
+    renderBlock (buffer, midi, true);
+}
+
+void TzorvaneAudioProcessor::processBlockBypassed (juce::AudioBuffer<double>& buffer, juce::MidiBuffer& midi)
+{
+    renderBlock (buffer, midi, true);
+}
+
+template <typename Sample>
+void TzorvaneAudioProcessor::renderBlock (juce::AudioBuffer<Sample>& buffer, juce::MidiBuffer& midi, bool bypassed)
+{
     const int n = buffer.getNumSamples();
 
     // The play head is handed over before every block: a wrapper may replace it between blocks.
@@ -73,12 +96,20 @@ void TzorvaneAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juc
 
     buffer.clear();
 
-    if (! midi.isEmpty())
+    // A bypassed plug-in does not listen either: no key control from notes sent meanwhile.
+    if (! bypassed && ! midi.isEmpty())
         midiKeyControl.collect (midi);
 
     generatedMidi.clear();
     if (n > 0)
-        engine->processSequencer (buffer, generatedMidi, n);
+    {
+        if (bypassed)
+            engine->processBypassed (generatedMidi, n);
+        else if constexpr (std::is_same_v<Sample, float>)
+            engine->processSequencer (buffer, generatedMidi, n);
+        else
+            engine->processSequencer (noAudio, generatedMidi, n);
+    }
 
     // Incoming MIDI is never passed through: the host receives only what the engine generated.
     midi.clear();

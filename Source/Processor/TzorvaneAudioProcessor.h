@@ -35,7 +35,11 @@ public:
     void prepareToPlay (double sampleRate, int maximumExpectedSamplesPerBlock) override;
     void releaseResources() override                                 {}
     void processBlock (juce::AudioBuffer<float>&, juce::MidiBuffer&) override;
-    using juce::AudioProcessor::processBlock;
+    // Never offered to hosts, but callable: plays like the single-precision block.
+    void processBlock (juce::AudioBuffer<double>&, juce::MidiBuffer&) override;
+    // Soft bypass (VST2 hosts ask for it): every sounding note ends, nothing else comes out.
+    void processBlockBypassed (juce::AudioBuffer<float>&, juce::MidiBuffer&) override;
+    void processBlockBypassed (juce::AudioBuffer<double>&, juce::MidiBuffer&) override;
     double getTailLengthSeconds() const override                     { return 0.0; }
     bool acceptsMidi() const override                                { return true; }
     bool producesMidi() const override                               { return true; }
@@ -67,6 +71,8 @@ public:
     void useFixedRandomSeed (std::int64_t seed);
 
 private:
+    template <typename Sample>
+    void renderBlock (juce::AudioBuffer<Sample>&, juce::MidiBuffer&, bool bypassed);
     void runMessageThreadWork();
     void requestUndoGrouping();
 
@@ -74,6 +80,7 @@ private:
     bool firstBlockSeen = false;
     std::atomic<int> sequencerKind { 0 };
     juce::MidiBuffer generatedMidi;
+    juce::AudioBuffer<float> noAudio;    // the engine's audio argument on the double-precision path
 
     // Reactions to changes made off the message thread, carried out by the message-thread timer.
     std::atomic<bool> undoGroupingRequested { false };

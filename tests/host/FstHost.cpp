@@ -417,6 +417,197 @@ TEST_F (Vst2Host, StoppingTheTransportSendsNoteOffsForEveryNote)
     EXPECT_EQ (peak, 0.0f);
 }
 
+//==============================================================================
+namespace
+{
+// Plays the plug-in block by block as a host does: the transport rolls from 0 at 120 bpm, a note
+// from outside (channel 5, note 100) arrives before every block, and what comes out is kept with
+// its absolute sample position.
+class RollingHost
+{
+public:
+    struct Event
+    {
+        long long sample;
+        unsigned char status, data1, data2;
+    };
+
+    explicit RollingHost (Plugin& p) : plugin (p)
+    {
+        const std::lock_guard<std::mutex> guard (hostState().lock);
+        hostState().sent.clear();
+    }
+
+    // Runs one block, single or double precision, and returns what the plug-in sent in it.
+    std::vector<Event> block (bool doublePrecision = false)
+    {
+        sendIncomingNote();
+
+        auto& t = hostState().time;
+        t = {};
+        t.samplePos = (double) position;
+        t.sampleRate = sampleRate;
+        t.tempo = tempo;
+        t.ppqPos = (double) position / sampleRate * tempo / 60.0;
+        t.flags = kVstPpqPosValid | kVstTempoValid | kVstTransportPlaying | (position == 0 ? kVstTransportChanged : 0);
+
+        const int index = (int) (position / blockSize);
+        {
+            const std::lock_guard<std::mutex> guard (hostState().lock);
+            hostState().currentBlock = index;
+        }
+
+        if (doublePrecision)
+        {
+            std::vector<double> left (blockSize, 1.0), right (blockSize, -1.0);
+            double* outputs[] = { left.data(), right.data() };
+            double* inputs[] = { nullptr, nullptr };
+            plugin.effect->processDoubleReplacing (plugin.effect, inputs, outputs, blockSize);
+        }
+        else
+        {
+            std::vector<float> left (blockSize, 1.0f), right (blockSize, -1.0f);
+            float* outputs[] = { left.data(), right.data() };
+            float* inputs[] = { nullptr, nullptr };
+            plugin.effect->processReplacing (plugin.effect, inputs, outputs, blockSize);
+        }
+
+        std::vector<Event> events;
+        {
+            const std::lock_guard<std::mutex> guard (hostState().lock);
+            for (const auto& m : hostState().sent)
+                if (m.block == index)
+                    events.push_back ({ position + m.deltaFrames, m.bytes[0], m.bytes[1], m.bytes[2] });
+        }
+
+        for (const auto& e : events)
+        {
+            if (e.status == 0x90 && e.data2 > 0)
+                ++sounding[e.data1];
+            else if ((e.status == 0x80 || e.status == 0x90) && sounding[e.data1] > 0)
+                --sounding[e.data1];
+        }
+
+        position += blockSize;
+        return events;
+    }
+
+    std::set<int> soundingNotes() const
+    {
+        std::set<int> notes;
+        for (int n = 0; n < 128; ++n)
+            if (sounding[(size_t) n] > 0)
+                notes.insert (n);
+        return notes;
+    }
+
+    // The first sample at or after `from` where the step number floor(phase x 15.9999), taken
+    // exactly from the host's position, changes ("1/16": 16 steps over four beats).
+    static long long nextStepStart (long long from)
+    {
+        const auto stepAt = [] (long long sample)
+        {
+            const double bars = (double) sample / sampleRate * tempo / 60.0 / 4.0;
+            return (long long) std::floor (bars) * 16 + (long long) std::floor ((bars - std::floor (bars)) * 15.9999);
+        };
+
+        for (auto t = std::max (from, 1LL);; ++t)
+            if (stepAt (t) != stepAt (t - 1))
+                return t;
+    }
+
+    long long position = 0;
+    static constexpr double tempo = 120.0;
+
+private:
+    void sendIncomingNote()
+    {
+        VstMidiEvent note {};
+        note.type = kVstMidiType;
+        note.byteSize = sizeof (VstMidiEvent);
+        note.deltaFrames = 7;
+        note.midiData[0] = 0x94;
+        note.midiData[1] = 100;
+        note.midiData[2] = 90;
+
+        std::vector<unsigned char> storage (sizeof (VstEvents) + sizeof (VstEvent*));
+        auto* events = reinterpret_cast<VstEvents*> (storage.data());
+        events->numEvents = 1;
+        events->events[0] = reinterpret_cast<VstEvent*> (&note);
+        plugin.dispatch (effProcessEvents, 0, 0, events);
+    }
+
+    Plugin& plugin;
+    std::array<int, 128> sounding {};
+};
+} // namespace
+
+// Hosts that get "bypass" from canDo bypass the plug-in and keep calling process.
+TEST_F (Vst2Host, SoftBypassEndsSoundingNotesSendsNothingElseAndPlaysOnAtTheNextStep)
+{
+    constexpr int gateRange1 = 27, gateRange2 = 28;
+    ASSERT_STREQ (parameterNames[gateRange1], "Hexa GateRange1");
+    ASSERT_STREQ (parameterNames[gateRange2], "Hexa GateRange2");
+
+    plugin.resume();
+    // The longest gate: every note still sounds in the block after its note-on.
+    plugin.effect->setParameter (plugin.effect, gateRange1, 1.0f);
+    plugin.effect->setParameter (plugin.effect, gateRange2, 1.0f);
+
+    RollingHost host (plugin);
+    const auto fromOutside = [] (const RollingHost::Event& e) { return (e.status & 0x0F) != 0 || e.data1 == 100; };
+
+    for (int b = 0; b < 16 || host.soundingNotes().empty(); ++b)
+    {
+        ASSERT_LT (b, 64) << "no note sounding";
+        for (const auto& e : host.block())
+            EXPECT_FALSE (fromOutside (e)) << "incoming MIDI echoed while playing";
+    }
+
+    const auto soundingAtBypass = host.soundingNotes();
+    ASSERT_EQ (plugin.dispatch (opSetBypass, 0, 1), 1);
+
+    // Over two and more steps of bypass, alternating the single- and double-precision calls.
+    for (int b = 0; b < 24; ++b)
+    {
+        const auto events = host.block (b % 2 == 1);
+        SCOPED_TRACE ("bypassed block " + std::to_string (b));
+
+        for (const auto& e : events)
+        {
+            EXPECT_FALSE (fromOutside (e)) << "incoming MIDI echoed";
+            EXPECT_TRUE (b == 0 && e.status == 0x80 && soundingAtBypass.count (e.data1) == 1)
+                << "sent " << (int) e.status << " " << (int) e.data1 << " at " << e.sample;
+        }
+
+        if (b == 0)
+            EXPECT_TRUE (host.soundingNotes().empty()) << "a note still sounds after the first bypassed block";
+    }
+
+    ASSERT_EQ (plugin.dispatch (opSetBypass, 0, 0), 1);
+
+    // Playing goes on at the next step boundary, then one note-on per step, in both precisions.
+    auto expected = RollingHost::nextStepStart (host.position);
+    int stepsHeard = 0;
+
+    for (int b = 0; b < 32; ++b)
+    {
+        for (const auto& e : host.block (b % 3 == 2))
+        {
+            EXPECT_FALSE (fromOutside (e)) << "incoming MIDI echoed after bypass";
+
+            if (e.status == 0x90 && e.data2 > 0)
+            {
+                EXPECT_NEAR ((double) e.sample, (double) expected, 1.0) << "note-on " << stepsHeard << " after bypass";
+                expected = RollingHost::nextStepStart (expected + 1);
+                ++stepsHeard;
+            }
+        }
+    }
+
+    EXPECT_GE (stepsHeard, 2);
+}
+
 int main (int argc, char** argv)
 {
     ::testing::InitGoogleTest (&argc, argv);
