@@ -3,9 +3,9 @@
 #include <juce_audio_processors/juce_audio_processors.h>
 
 // Reads the host transport once per block. Hosts of the LV2 format often send a position only
-// when the transport changes, and JUCE's LV2 wrapper then reports none for the blocks between;
-// for that format the follower carries the last position forward by each block's length at the
-// last tempo. Every other format keeps the plain rule: no position means not playing.
+// when the transport changes; the build's patched LV2 client carries it forward itself, and for
+// that format the follower does the same should a block still come without one. Every other
+// format keeps the plain rule: no position means not playing.
 class TzTransportFollower
 {
 public:
