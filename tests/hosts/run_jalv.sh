@@ -17,11 +17,21 @@ done
 WORK=$(mktemp -d)
 JACKD_PID=""
 JALV_PID=""
+stop_pid() {
+    # Gives the process a moment to leave by itself, so that it unregisters from the server.
+    local pid=$1
+    for _ in $(seq 50); do
+        kill -0 "$pid" 2> /dev/null || break
+        sleep 0.1
+    done
+    kill "$pid" 2> /dev/null || true
+    wait "$pid" 2> /dev/null || true
+}
 cleanup() {
+    # jalv quits at the end of its input.
     exec 3>&- 2> /dev/null || true
-    [ -n "$JALV_PID" ] && kill "$JALV_PID" 2> /dev/null || true
-    [ -n "$JACKD_PID" ] && kill "$JACKD_PID" 2> /dev/null || true
-    wait 2> /dev/null || true
+    [ -n "$JALV_PID" ] && stop_pid "$JALV_PID"
+    [ -n "$JACKD_PID" ] && { kill "$JACKD_PID" 2> /dev/null || true; wait "$JACKD_PID" 2> /dev/null || true; }
     rm -rf "$WORK"
 }
 trap cleanup EXIT
