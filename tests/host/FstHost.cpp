@@ -549,6 +549,7 @@ TEST_F (Vst2Host, SoftBypassEndsSoundingNotesSendsNothingElseAndPlaysOnAtTheNext
     ASSERT_STREQ (parameterNames[gateRange1], "Hexa GateRange1");
     ASSERT_STREQ (parameterNames[gateRange2], "Hexa GateRange2");
 
+    ASSERT_EQ (plugin.dispatch (effCanDo, 0, 0, const_cast<char*> ("bypass")), 1);
     plugin.resume();
     // The longest gate: every note still sounds in the block after its note-on.
     plugin.effect->setParameter (plugin.effect, gateRange1, 1.0f);
