@@ -15,7 +15,7 @@ juce::String TzCLAF_NumbBoxSlider::textForValue (const juce::String& componentNa
     {
         // Stored 0..24 with 12 as "no transposition".
         const auto semitones = juce::roundToInt (value) - 12;
-        return (semitones > 0 ? "+" : "") + juce::String (semitones) + " cent";
+        return (semitones > 0 ? "+" : "") + juce::String (semitones) + " st";
     }
 
     return juce::String (juce::roundToInt (value)) + "%";

@@ -261,10 +261,10 @@ TEST_F (BarLook, HandleIsOpaqueWhileTheMouseButtonIsHeld)
 TEST (NumberBoxText, FormattedByComponentName)
 {
     const struct { const char* name; double value; const char* text; } cases[] = {
-        { "transp", 17.0, "+5 cent" },
-        { "transp", 12.0, "0 cent" },
-        { "transp", 0.0,  "-12 cent" },
-        { "transp", 24.0, "+12 cent" },
+        { "transp", 17.0, "+5 st" },
+        { "transp", 12.0, "0 st" },
+        { "transp", 0.0,  "-12 st" },
+        { "transp", 24.0, "+12 st" },
         { "swing",  0.35, "35%" },
         { "gate",   0.5,  "50%" },
         { "acclev", 1.0,  "100%" },
@@ -330,7 +330,7 @@ TEST_F (NumberBoxLook, ValueTextFillsMostOfTheHeight)
     const auto background = juce::Colour (0xff0a0a0a);
 
     const struct { const char* name; double max, value; const char* text; } cases[] = {
-        { "transp", 24.0, 17.0, "+5 cent" },
+        { "transp", 24.0, 17.0, "+5 st" },
         { "swing",  1.0,  0.35, "35%" },
     };
 

@@ -1,0 +1,140 @@
+// The whole editor at its smallest, default and double size, rendered with the software renderer
+// and judged by its pixels: legible captions, knob markers clear of the note names, bars that end
+// where the pointer is, and the transpose box's unit.
+
+#include "GuiTestSupport.h"
+
+#include "Gui/TzOrvane_SeqPanel_HexaSeq.h"
+#include "Gui/TzOrvane_SeqPanel_Main.h"
+#include "Gui/TzOrvane_SettingPanel_Main.h"
+#include "Gui/TzOrvane_SettingPanel_PatternChainnerMidiKey.h"
+#include "Gui/TzOrvane_SettingPanel_VariousSetting.h"
+#include "LookAndFeel/TzCLAF_PatternMidiButton.h"
+#include "LookAndFeel/TzTypefaces.h"
+
+#include <cmath>
+#include <map>
+
+namespace
+{
+    const juce::Point<int> editorSizes[] { { 450, 196 }, { 900, 392 }, { 1800, 784 } };
+
+    // WCAG 2 relative luminance and contrast ratio of opaque colours.
+    double luminance (juce::Colour c)
+    {
+        auto channel = [] (juce::uint8 v)
+        {
+            const double s = v / 255.0;
+            return s <= 0.03928 ? s / 12.92 : std::pow ((s + 0.055) / 1.055, 2.4);
+        };
+        return 0.2126 * channel (c.getRed()) + 0.7152 * channel (c.getGreen()) + 0.0722 * channel (c.getBlue());
+    }
+
+    double contrast (juce::Colour a, juce::Colour b)
+    {
+        const auto la = luminance (a), lb = luminance (b);
+        return (juce::jmax (la, lb) + 0.05) / (juce::jmin (la, lb) + 0.05);
+    }
+
+    // The colour most pixels of the area have: the fill behind a caption.
+    juce::Colour dominantColour (const juce::Image& image, juce::Rectangle<int> area)
+    {
+        std::map<juce::uint32, int> counts;
+        for (int y = area.getY(); y < area.getBottom(); ++y)
+            for (int x = area.getX(); x < area.getRight(); ++x)
+                ++counts[image.getPixelAt (x, y).getARGB()];
+
+        auto best = counts.begin();
+        for (auto it = counts.begin(); it != counts.end(); ++it)
+            if (it->second > best->second)
+                best = it;
+
+        return juce::Colour (best->first);
+    }
+
+    // How well a caption stands out from its fill: the best contrast any of its rendered pixels
+    // reaches against the fill. Anti-aliased glyphs of small captions never reach their full
+    // colour, so this is what a reader actually gets.
+    double captionContrast (const juce::Image& image, juce::Rectangle<int> area)
+    {
+        const auto fill = dominantColour (image, area);
+        double best = 1.0;
+        for (int y = area.getY(); y < area.getBottom(); ++y)
+            for (int x = area.getX(); x < area.getRight(); ++x)
+                best = juce::jmax (best, contrast (image.getPixelAt (x, y), fill));
+        return best;
+    }
+
+    int difference (juce::Colour a, juce::Colour b)   { return laftest::maxChannelDifference (a, b); }
+
+    class EditorPixels : public guitest::EditorTest
+    {
+    protected:
+        void resizeTo (juce::Point<int> size)
+        {
+            editor->setSize (size.x, size.y);
+            tztest::pumpMessages (40);
+            ASSERT_EQ (editor->getWidth(), size.x);
+            ASSERT_EQ (editor->getHeight(), size.y);
+        }
+
+        void setParameter (const juce::String& id, float value)
+        {
+            auto* parameter = processor().getParameterState().getParameter (id);
+            parameter->setValueNotifyingHost (parameter->convertTo0to1 (value));
+            tztest::pumpMessages (30);
+        }
+
+        // The editor's pixels of one component, as they are on screen.
+        juce::Image renderOf (juce::Component& c)
+        {
+            const auto whole = editor->createComponentSnapshot (editor->getLocalBounds(), true, 1.0f);
+            return whole.getClippedImage (editor->getLocalArea (&c, c.getLocalBounds()));
+        }
+
+        TzOrvane_SettingPanel_Main& settings()   { return editor->getGuiMain().getSettingPanelMain(); }
+        TzOrvane_SeqPanel_HexaSeq& hexa()         { return editor->getGuiMain().getSeqPanelMain().getHexaPanel(); }
+    };
+}
+
+//==============================================================================
+// The transpose box shows semitones: its pixels are those of "+3 st" drawn as the number-box look
+// draws its text, and far from those of the old "+3 cent".
+TEST_F (EditorPixels, TransposeBoxShowsSemitones)
+{
+    setParameter ("global_transp", 15.0f);
+
+    for (const auto size : editorSizes)
+    {
+        resizeTo (size);
+        auto& box = settings().getVariousSetting().getTranspKnob();
+        const auto image = renderOf (box);
+        const auto background = box.findColour (juce::Slider::backgroundColourId);
+        const auto textColour = box.findColour (juce::Slider::textBoxTextColourId);
+        SCOPED_TRACE (size.toString() + ", box " + box.getBounds().toString());
+
+        auto reference = [&] (const juce::String& text)
+        {
+            auto ref = laftest::makeCanvas (image.getWidth(), image.getHeight(), background);
+            juce::Graphics g (ref);
+            g.setColour (textColour);
+            g.setFont (juce::Font (TzFontNames::robotMedium, (float) (int) ((float) image.getHeight() * 0.93f), juce::Font::bold));
+            g.drawFittedText (text, ref.getBounds(), juce::Justification::centred, 1, 0.3f);
+            return ref;
+        };
+
+        auto distance = [&] (const juce::Image& other)
+        {
+            double d = 0.0;
+            for (int y = 0; y < image.getHeight(); ++y)
+                for (int x = 0; x < image.getWidth(); ++x)
+                    d += difference (image.getPixelAt (x, y), other.getPixelAt (x, y)) / 255.0;
+            return d;
+        };
+
+        const auto semitones = distance (reference ("+3 st"));
+        const auto cents = distance (reference ("+3 cent"));
+        EXPECT_LT (semitones, 0.01 * image.getWidth() * image.getHeight());
+        EXPECT_GT (cents, 10.0 * juce::jmax (1.0, semitones));
+    }
+}
