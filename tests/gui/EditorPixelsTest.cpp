@@ -98,6 +98,34 @@ namespace
 }
 
 //==============================================================================
+TEST_F (EditorPixels, PageToggleCaptionsStandOutFromBothHalves)
+{
+    for (const auto size : editorSizes)
+    {
+        resizeTo (size);
+        auto& toggle = settings().getChainerMidiKey().getPageToggle();
+
+        for (const bool midiPage : { false, true })
+        {
+            toggle.setToggleState (midiPage, juce::sendNotificationSync);
+            const auto image = renderOf (toggle);
+
+            // Inside each half, clear of its rounded corners, where only fill and caption show.
+            const auto bounds = toggle.getLocalBounds();
+            for (const auto half : { TzCLAF_PatternMidiButton::upperHalf (bounds), TzCLAF_PatternMidiButton::lowerHalf (bounds) })
+            {
+                const auto inside = half.reduced (2, 1);
+                SCOPED_TRACE (size.toString() + (midiPage ? " MIDI page, " : " pattern page, ") + "half " + half.toString());
+                ASSERT_FALSE (inside.isEmpty());
+                EXPECT_GE (captionContrast (image, inside), 4.5);
+            }
+        }
+
+        toggle.setToggleState (false, juce::sendNotificationSync);
+    }
+}
+
+//==============================================================================
 // The transpose box shows semitones: its pixels are those of "+3 st" drawn as the number-box look
 // draws its text, and far from those of the old "+3 cent".
 TEST_F (EditorPixels, TransposeBoxShowsSemitones)
