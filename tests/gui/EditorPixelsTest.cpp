@@ -126,6 +126,69 @@ TEST_F (EditorPixels, PageToggleCaptionsStandOutFromBothHalves)
 }
 
 //==============================================================================
+// Each pitch knob at several values: the marker (arc and dot) is what disappears when the knob is
+// hidden, the note name what disappears when its label is hidden. The marker must be there and
+// must leave the box of the note name's pixels untouched.
+TEST_F (EditorPixels, PitchKnobMarkersShowAtEverySizeAndClearTheNoteName)
+{
+    for (const auto size : editorSizes)
+    {
+        resizeTo (size);
+
+        for (const int position : { 0, 3, 6 })
+        {
+            auto& unit = hexa().getKnobPanel().getUnit (position);
+            auto& knob = unit.getKnob();
+            auto& note = unit.getNoteLabel();
+            const auto dotColour = knob.findColour (juce::Slider::rotarySliderFillColourId);
+
+            for (const float pitch : { 0.0f, 2.0f, 4.0f, 6.0f, 8.0f, 10.0f, 12.0f })
+            {
+                setParameter ("hexa_pitch_step" + juce::String (position), pitch);
+                SCOPED_TRACE (size.toString() + ", knob " + juce::String (position) + " at " + juce::String (pitch)
+                              + ", unit " + unit.getBounds().toString());
+
+                const auto shown = renderOf (unit);
+                knob.setVisible (false);
+                const auto withoutKnob = renderOf (unit);
+                knob.setVisible (true);
+                note.setVisible (false);
+                const auto withoutNote = renderOf (unit);
+                note.setVisible (true);
+
+                juce::Rectangle<int> noteBox;
+                int markerPixels = 0, dotPixels = 0, markerInNoteBox = 0;
+
+                for (int y = 0; y < shown.getHeight(); ++y)
+                    for (int x = 0; x < shown.getWidth(); ++x)
+                        if (difference (shown.getPixelAt (x, y), withoutNote.getPixelAt (x, y)) > 40)
+                            noteBox = noteBox.isEmpty() ? juce::Rectangle<int> (x, y, 1, 1)
+                                                        : noteBox.getUnion ({ x, y, 1, 1 });
+
+                ASSERT_FALSE (noteBox.isEmpty()) << "no note name drawn";
+
+                for (int y = 0; y < shown.getHeight(); ++y)
+                    for (int x = 0; x < shown.getWidth(); ++x)
+                    {
+                        if (difference (shown.getPixelAt (x, y), withoutKnob.getPixelAt (x, y)) <= 6)
+                            continue;
+
+                        ++markerPixels;
+                        if (difference (shown.getPixelAt (x, y), dotColour) <= 24)
+                            ++dotPixels;
+                        if (noteBox.contains (x, y))
+                            ++markerInNoteBox;
+                    }
+
+                EXPECT_GE (dotPixels, 2) << "the dot is missing";
+                EXPECT_GE (markerPixels, dotPixels + unit.getWidth()) << "the arc is missing";
+                EXPECT_EQ (markerInNoteBox, 0) << "the marker covers the note name " << noteBox.toString();
+            }
+        }
+    }
+}
+
+//==============================================================================
 // The transpose box shows semitones: its pixels are those of "+3 st" drawn as the number-box look
 // draws its text, and far from those of the old "+3 cent".
 TEST_F (EditorPixels, TransposeBoxShowsSemitones)
