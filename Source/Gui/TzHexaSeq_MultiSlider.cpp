@@ -117,6 +117,14 @@ int TzHexaSeq_MultiSlider::columnAt (float x) const
     return column;
 }
 
+void TzHexaSeq_MultiSlider::mouseUp (const juce::MouseEvent& e)
+{
+    MultiSlider_MouseCover::mouseUp (e);
+
+    for (int i = 0; i < numColumns; ++i)
+        TzCLAF_HexaSlider::setHeld (sliders[(size_t) i], false);
+}
+
 void TzHexaSeq_MultiSlider::handleMouse (const juce::MouseEvent& e)
 {
     lastMouseX = e.x;
@@ -130,6 +138,7 @@ void TzHexaSeq_MultiSlider::handleMouse (const juce::MouseEvent& e)
         {
             auto& slider = sliders[(size_t) i];
             const auto sliderEvent = e.getEventRelativeTo (&slider);
+            TzCLAF_HexaSlider::setHeld (slider, i == target);
 
             if (i == target)
                 slider.mouseDown (sliderEvent);

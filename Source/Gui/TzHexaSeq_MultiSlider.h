@@ -32,6 +32,7 @@ public:
     void resized() override;
     virtual void calculateLayout();
     void handleMouse (const juce::MouseEvent&) override;
+    void mouseUp (const juce::MouseEvent&) override;
 
     struct Layout
     {

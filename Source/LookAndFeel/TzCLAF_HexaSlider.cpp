@@ -13,10 +13,36 @@ void TzCLAF_HexaSlider::updateGeometry (int width, int height, juce::Slider& sli
     handleColour = slider.findColour (juce::Slider::thumbColourId);
 }
 
+namespace
+{
+    const juce::Identifier heldProperty ("tzBarHeld");
+}
+
+juce::Slider::SliderLayout TzCLAF_HexaSlider::getSliderLayout (juce::Slider& slider)
+{
+    juce::Slider::SliderLayout layout;
+    layout.sliderBounds = slider.getLocalBounds();
+    return layout;
+}
+
+void TzCLAF_HexaSlider::setHeld (juce::Slider& slider, bool held)
+{
+    if (isHeld (slider) == held)
+        return;
+
+    slider.getProperties().set (heldProperty, held);
+    slider.repaint();
+}
+
+bool TzCLAF_HexaSlider::isHeld (const juce::Slider& slider)
+{
+    return (bool) slider.getProperties().getWithDefault (heldProperty, false);
+}
+
 void TzCLAF_HexaSlider::drawLinearSlider (juce::Graphics& g, int, int, int width, int height,
                                           float, float, float, juce::Slider::SliderStyle, juce::Slider& slider)
 {
-    drawBar (g, width, height, slider, slider.isMouseButtonDown());
+    drawBar (g, width, height, slider, slider.isMouseButtonDown() || isHeld (slider));
 }
 
 void TzCLAF_HexaSlider::drawLinearSliderBackground (juce::Graphics&, int, int, int, int,

@@ -189,6 +189,58 @@ TEST_F (EditorPixels, PitchKnobMarkersShowAtEverySizeAndClearTheNoteName)
 }
 
 //==============================================================================
+// Pressing and dragging a bar with synthetic mouse events on the real multi-slider: the top of the
+// drawn bar is the row under the pointer, over the whole height, and the handle is drawn at full
+// strength while the button is held.
+TEST_F (EditorPixels, BarTopFollowsThePointerOverTheWholeHeight)
+{
+    for (const auto size : editorSizes)
+    {
+        resizeTo (size);
+        auto& multi = hexa().getStepPanel().getMultiSlider();
+        const int column = 2;
+        auto& bar = multi.getSlider (column);
+        const auto handleColour = bar.findColour (juce::Slider::thumbColourId);
+        const int x = bar.getBounds().getCentreX();
+        const int top = bar.getY(), height = bar.getHeight();
+
+        for (const int offset : { 1, 3, 8, height / 4, height / 2, height - height / 4, height - 9, height - 4 })
+        {
+            const juce::Point<float> at ((float) x, (float) (top + offset));
+            const juce::Point<float> start ((float) x, (float) (top + height / 2));
+            SCOPED_TRACE (size.toString() + ", bar " + bar.getBounds().toString() + ", pointer at row " + juce::String (top + offset));
+
+            multi.mouseDown (paneltest::mouseEvent (multi, start, true, start));
+            multi.mouseDrag (paneltest::mouseEvent (multi, at, true, start));
+            tztest::pumpMessages (30);
+
+            // Held: the handle is at full strength, its top on the pointer's row.
+            const auto held = renderOf (multi);
+            int heldTop = -1;
+            for (int y = 0; y < held.getHeight() && heldTop < 0; ++y)
+                if (difference (held.getPixelAt (x, y), handleColour) <= 8)
+                    heldTop = y;
+
+            multi.mouseUp (paneltest::mouseEvent (multi, at, true, start));
+            tztest::pumpMessages (30);
+
+            const auto released = renderOf (multi);
+            bool fullStrengthAfterRelease = false;
+            for (int y = 0; y < released.getHeight(); ++y)
+                fullStrengthAfterRelease |= difference (released.getPixelAt (x, y), handleColour) <= 8;
+
+            const int handleHeight = (int) ((float) height * 0.035f);
+            const int expectedTop = juce::jmin (top + offset, top + height - juce::jmax (1, handleHeight));
+            EXPECT_NEAR (heldTop, expectedTop, 1) << "the held handle's top";
+            EXPECT_FALSE (fullStrengthAfterRelease) << "the handle stays at full strength after release";
+
+            const auto value = bar.getValue();
+            EXPECT_NEAR ((1.0 - value) * height, (double) offset, 1.0) << "the value under the pointer";
+        }
+    }
+}
+
+//==============================================================================
 // The transpose box shows semitones: its pixels are those of "+3 st" drawn as the number-box look
 // draws its text, and far from those of the old "+3 cent".
 TEST_F (EditorPixels, TransposeBoxShowsSemitones)
