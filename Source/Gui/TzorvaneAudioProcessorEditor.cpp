@@ -182,12 +182,6 @@ void TzorvaneAudioProcessorEditor::showMenuFor (juce::Button& button)
 
 void TzorvaneAudioProcessorEditor::showPresetMenuFor (juce::Button& button)
 {
-    if (audioProcessor.getPresetLocation().isEmpty())
-    {
-        button.setState (juce::Button::buttonNormal);
-        return;
-    }
-
     showPresetMenu (getWidth(), getHeight(), button, getPresetFolder(),
                     [this, safeButton = juce::Component::SafePointer<juce::Button> (&button)] (int result)
                     {
