@@ -67,3 +67,9 @@ void TzCLAF_HexaSlider::drawBar (juce::Graphics& g, int width, int height, juce:
     g.setColour (handleColour.withAlpha (mouseButtonDown ? 1.0f : 0.8f));
     g.fillRect (handle.withY (handleTop));
 }
+
+juce::Font TzCLAF_HexaSlider::getSliderPopupFont (juce::Slider& slider)
+{
+    // A bar is tall and narrow: its width, not its height, sets the bubble text.
+    return { TzFontNames::robotMedium, juce::jmax (10.0f, (float) slider.getWidth() * 0.5f), juce::Font::bold };
+}

@@ -7,6 +7,7 @@
 class TzCLAF_HexaSlider : public TzCLAF_Base
 {
 public:
+    juce::Font getSliderPopupFont (juce::Slider&) override;
     TzCLAF_HexaSlider() = default;
 
     void drawLinearSlider (juce::Graphics&, int x, int y, int width, int height,

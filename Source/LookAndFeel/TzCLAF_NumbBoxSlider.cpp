@@ -67,3 +67,9 @@ void TzCLAF_NumbBoxSlider::drawNumberBox (juce::Graphics& g, int width, int heig
                                                          juce::PathStrokeType::butt));
     }
 }
+
+juce::Font TzCLAF_NumbBoxSlider::getSliderPopupFont (juce::Slider& slider)
+{
+    // A number box is a line of text: its bubble text is as high as its own.
+    return { TzFontNames::robotMedium, juce::jmax (10.0f, (float) slider.getHeight() * 0.9f), juce::Font::bold };
+}
