@@ -5,7 +5,8 @@
 // Keyboard legend of the MIDI key control page. White keys are outlined rather than filled (the
 // whole keyboard is filled with the white-note colour underneath), and black keys carry a lighter
 // strip that gives way to a thin outline when pressed.
-class TzCustomKeyboard : public juce::MidiKeyboardComponent
+class TzCustomKeyboard : public juce::MidiKeyboardComponent,
+                         public juce::SettableTooltipClient
 {
 public:
     TzCustomKeyboard (juce::MidiKeyboardState& keyboardState, Orientation keyboardOrientation);

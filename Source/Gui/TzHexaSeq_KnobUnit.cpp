@@ -46,6 +46,7 @@ TzHexaSeq_KnobUnit::~TzHexaSeq_KnobUnit()
 
 void TzHexaSeq_KnobUnit::attachParameter (juce::AudioProcessorValueTreeState& parameters, const juce::String& parameterId)
 {
+    knob.setComponentID (parameterId);
     knobAttachment = std::make_unique<juce::AudioProcessorValueTreeState::SliderAttachment> (parameters, parameterId, knob);
 
     // The attachment makes a double-click return to the parameter's default; this knob returns

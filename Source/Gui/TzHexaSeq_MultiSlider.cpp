@@ -21,6 +21,8 @@ TzHexaSeq_MultiSlider::TzHexaSeq_MultiSlider (int columns)
 
 TzHexaSeq_MultiSlider::~TzHexaSeq_MultiSlider()
 {
+    valueBubble.reset();
+
     for (auto& attachment : attachments)
         attachment.reset();
 
@@ -117,6 +119,36 @@ int TzHexaSeq_MultiSlider::columnAt (float x) const
     return column;
 }
 
+void TzHexaSeq_MultiSlider::mouseUp (const juce::MouseEvent& e)
+{
+    MultiSlider_MouseCover::mouseUp (e);
+
+    for (int i = 0; i < numColumns; ++i)
+        TzCLAF_HexaSlider::setHeld (sliders[(size_t) i], false);
+
+    valueBubble.reset();
+}
+
+void TzHexaSeq_MultiSlider::setValueBubbleParent (juce::Component* parent)
+{
+    valueBubble.reset();
+    bubbleParent = parent;
+}
+
+void TzHexaSeq_MultiSlider::showValueBubble (juce::Slider& bar)
+{
+    if (bubbleParent == nullptr)
+        return;
+
+    if (valueBubble == nullptr)
+    {
+        valueBubble = std::make_unique<TzValueBubble>();
+        bubbleParent->addChildComponent (*valueBubble);
+    }
+
+    valueBubble->showFor (bar);
+}
+
 void TzHexaSeq_MultiSlider::handleMouse (const juce::MouseEvent& e)
 {
     lastMouseX = e.x;
@@ -130,12 +162,15 @@ void TzHexaSeq_MultiSlider::handleMouse (const juce::MouseEvent& e)
         {
             auto& slider = sliders[(size_t) i];
             const auto sliderEvent = e.getEventRelativeTo (&slider);
+            TzCLAF_HexaSlider::setHeld (slider, i == target);
 
             if (i == target)
                 slider.mouseDown (sliderEvent);
             else
                 slider.mouseUp (sliderEvent);
         }
+
+        showValueBubble (sliders[(size_t) target]);
     }
 
     for (int i = 0; i < numColumns; ++i)

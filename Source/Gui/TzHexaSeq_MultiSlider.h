@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Gui/MultiSlider_MouseCover.h"
+#include "Gui/TzValueBubble.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 #include <array>
@@ -10,7 +11,8 @@
 // jumps when clicked. Bars the pointer skips between two events keep their values. The bars
 // themselves ignore the mouse; this component feeds them the events, so each edit is one change
 // gesture of its parameter.
-class TzHexaSeq_MultiSlider : public MultiSlider_MouseCover
+class TzHexaSeq_MultiSlider : public MultiSlider_MouseCover,
+                              public juce::SettableTooltipClient
 {
 public:
     static constexpr int maxColumns = 8;
@@ -23,6 +25,10 @@ public:
     // Lets a panel follow the bars' values; bar i gets the component id i until setup runs.
     void addSliderListener (juce::Slider::Listener* listener);
 
+    // While a bar is dragged its value shows in a bubble inside this parent; none without one.
+    void setValueBubbleParent (juce::Component* parent);
+    TzValueBubble* getValueBubble() const noexcept     { return valueBubble.get(); }
+
     int getNumColumns() const noexcept                 { return numColumns; }
     juce::Slider& getSlider (int index)                { return sliders[(size_t) index]; }
     // The bar a pointer at x (local) edits.
@@ -32,6 +38,7 @@ public:
     void resized() override;
     virtual void calculateLayout();
     void handleMouse (const juce::MouseEvent&) override;
+    void mouseUp (const juce::MouseEvent&) override;
 
     struct Layout
     {
@@ -42,6 +49,8 @@ public:
     static Layout layoutFor (int width, int height, int numColumns);
 
 private:
+    void showValueBubble (juce::Slider& bar);
+
     const int numColumns;
     std::array<juce::Slider, maxColumns> sliders;
     std::array<std::unique_ptr<juce::AudioProcessorValueTreeState::SliderAttachment>, maxColumns> attachments;
@@ -51,6 +60,8 @@ private:
     juce::Path areaPath;
     int lastMouseX = 0, lastMouseY = 0;
     juce::Array<juce::Slider::Listener*> sliderListeners;
+    juce::Component::SafePointer<juce::Component> bubbleParent;
+    std::unique_ptr<TzValueBubble> valueBubble;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (TzHexaSeq_MultiSlider)
 };

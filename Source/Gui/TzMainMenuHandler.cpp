@@ -152,10 +152,13 @@ juce::PopupMenu TzMainMenuHandler::buildPresetMenu (const juce::File& folder)
 juce::PopupMenu::Options TzMainMenuHandler::getPresetMenuOptions (int editorWidth, int editorHeight,
                                                                   juce::Component& button) const
 {
-    // Drawn inside the plug-in window, as a child of its topmost component.
+    // A window of its own, below (or above) the button. Drawn inside a small plug-in window, a
+    // long list filled the window, covered its own button and so opened right under the pointer,
+    // where the submenu of whatever folder lay there opened by itself over the other presets.
+    // Away from the pointer, JUCE opens a submenu only once the pointer rests on its item.
     return juce::PopupMenu::Options()
         .withTargetComponent (&button)
-        .withParentComponent (button.getTopLevelComponent())
+        .withPreferredPopupDirection (juce::PopupMenu::Options::PopupDirection::downwards)
         .withMinimumWidth ((int) (0.2f * (float) editorWidth))
         .withStandardItemHeight ((int) (0.06f * (float) editorHeight))
         .withMaximumNumColumns (8);
@@ -164,7 +167,27 @@ juce::PopupMenu::Options TzMainMenuHandler::getPresetMenuOptions (int editorWidt
 void TzMainMenuHandler::showPresetMenu (int editorWidth, int editorHeight, juce::Component& button,
                                         const juce::File& folder, std::function<void (int)> chosen)
 {
-    desktop->showMenu (buildPresetMenu (folder), getPresetMenuOptions (editorWidth, editorHeight, button),
+    if (processor.getPresetLocation().isEmpty())
+    {
+        desktop->showMessage ({ juce::MessageBoxIconType::NoIcon, {}, noPresetFolderText, "OK" }, getDialogOwner());
+        chosen (0);
+        return;
+    }
+
+    if (! folder.isDirectory())
+    {
+        desktop->showMessage ({ juce::MessageBoxIconType::NoIcon, {}, folderNotFoundText, "OK" }, getDialogOwner());
+        chosen (0);
+        return;
+    }
+
+    auto menu = buildPresetMenu (folder);
+
+    // JUCE shows nothing for an empty menu; an empty folder still answers.
+    if (menu.getNumItems() == 0)
+        menu.addItem (-1, noPresetsYetText, false);
+
+    desktop->showMenu (menu, getPresetMenuOptions (editorWidth, editorHeight, button),
                        [self = juce::WeakReference<TzMainMenuHandler> (this), chosen = std::move (chosen)] (int result)
                        {
                            if (self != nullptr)
@@ -223,7 +246,7 @@ void TzMainMenuHandler::saveAfterConfirmation (const juce::File& target)
 
 void TzMainMenuHandler::savePresetAs()
 {
-    const Desktop::FileRequest request { saveAsChooserTitle, presetLibrary.getSaveAsStartFolder(),
+    const Desktop::FileRequest request { saveAsChooserTitle, presetLibrary.prepareSaveAsProposal(),
                                          juce::String ("*") + TzPresetLibrary::fileExtension,
                                          juce::FileBrowserComponent::saveMode
                                              | juce::FileBrowserComponent::canSelectFiles

@@ -89,8 +89,8 @@ public:
     juce::PopupMenu buildPresetMenu (const juce::File& folder);
     juce::PopupMenu::Options getPresetMenuOptions (int editorWidth, int editorHeight, juce::Component& button) const;
 
-    // Lists the presets below `folder` and shows them at the button, drawn inside the plug-in
-    // window; `chosen` gets the preset id, or 0.
+    // Lists the presets below `folder` and shows them below the button; `chosen` gets the preset
+    // id, or 0. Without a preset folder, or with one that has gone, it says so instead.
     void showPresetMenu (int editorWidth, int editorHeight, juce::Component& button, const juce::File& folder,
                          std::function<void (int)> chosen);
 
@@ -117,6 +117,8 @@ public:
     static constexpr const char* presetFolderChooserTitle = "Select Preset Folder of TZ-Orvane_free";
     static constexpr const char* saveAsChooserTitle = "save preset as...";
     static constexpr const char* folderNotFoundText = "Preset folder not found";
+    static constexpr const char* noPresetFolderText = "No preset folder is set. Choose one with \"Set Preset Folder Location\" in the menu.";
+    static constexpr const char* noPresetsYetText = "No presets here yet: save one with \"Save as...\"";
 
     const juce::URL& getWebLink (TzWebLinks::Index which) const   { return webLinks[(size_t) which]; }
 

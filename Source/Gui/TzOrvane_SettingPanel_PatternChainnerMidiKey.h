@@ -27,6 +27,9 @@ public:
     };
     static Layout layoutFor (int width, int height);
 
+    // The page toggle's colours; the snapshot tool's preview of the toggle takes them from here.
+    static void stylePageToggle (juce::Button& toggle, const TzGuiPalette& colours);
+
     juce::TextButton& getPageToggle() noexcept           { return pageToggle; }
     TzPatternChainnerPanel& getChainerPanel() noexcept   { return *chainerPanel; }
     TzMidiKeyCtrlPanel& getMidiKeyPanel() noexcept       { return *midiKeyPanel; }

@@ -65,6 +65,8 @@ TzOrvane_SettingPanel_VariousSetting::TzOrvane_SettingPanel_VariousSetting (juce
     addAndMakeVisible (clockMenu);
 
     using Attachments = juce::AudioProcessorValueTreeState;
+    transpKnob.setComponentID ("global_transp");
+    swingKnob.setComponentID ("global_swing");
     transpAttachment = std::make_unique<Attachments::SliderAttachment> (parameters, "global_transp", transpKnob);
     swingAttachment = std::make_unique<Attachments::SliderAttachment> (parameters, "global_swing", swingKnob);
     clockAttachment = std::make_unique<Attachments::ComboBoxAttachment> (parameters, "global_clock", clockMenu);

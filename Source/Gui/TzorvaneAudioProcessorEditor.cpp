@@ -1,4 +1,6 @@
 #include "Gui/TzorvaneAudioProcessorEditor.h"
+#include "Gui/TzTooltips.h"
+#include "Gui/TzValueBubble.h"
 #include "Gui/TzLayoutMath.h"
 
 #include "Gui/TzOrvane_GuiMain.h"
@@ -46,6 +48,11 @@ TzorvaneAudioProcessorEditor::TzorvaneAudioProcessorEditor (TzorvaneAudioProcess
     resizer = std::make_unique<juce::ResizableCornerComponent> (this, &constrainer);
     addAndMakeVisible (*resizer);
 
+    // Inside the plug-in window, not as desktop windows of their own: hosts embed the editor.
+    tztooltips::apply (*guiMain);
+    tooltipWindow = std::make_unique<juce::TooltipWindow> (this);
+    tzvaluebubbles::enable (*guiMain, audioProcessor.getParameterState(), *this);
+
     constrainer.setSizeLimits (minimumWidth, minimumHeight,
                                juce::jmax (minimumWidth, maximumWidth), juce::jmax (minimumHeight, maximumHeight));
     constrainer.setFixedAspectRatio ((double) aspectRatio);
@@ -70,6 +77,7 @@ TzorvaneAudioProcessorEditor::~TzorvaneAudioProcessorEditor()
     if (&juce::LookAndFeel::getDefaultLookAndFeel() == &mainLookAndFeel)
         TzCLAF_Main::installAsDefault (looks.isEmpty() ? nullptr : looks.getLast());
 
+    tooltipWindow.reset();
     resizer.reset();
     guiMain.reset();
 }
@@ -182,12 +190,6 @@ void TzorvaneAudioProcessorEditor::showMenuFor (juce::Button& button)
 
 void TzorvaneAudioProcessorEditor::showPresetMenuFor (juce::Button& button)
 {
-    if (audioProcessor.getPresetLocation().isEmpty())
-    {
-        button.setState (juce::Button::buttonNormal);
-        return;
-    }
-
     showPresetMenu (getWidth(), getHeight(), button, getPresetFolder(),
                     [this, safeButton = juce::Component::SafePointer<juce::Button> (&button)] (int result)
                     {

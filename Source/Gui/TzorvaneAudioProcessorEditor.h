@@ -66,6 +66,7 @@ public:
     juce::ResizableCornerComponent& getResizer()                 { return *resizer; }
     juce::ComponentBoundsConstrainer& getSizeConstrainer()       { return constrainer; }
     TzCLAF_Main& getMainLookAndFeel()                            { return mainLookAndFeel; }
+    juce::TooltipWindow& getTooltipWindow()                      { return *tooltipWindow; }
 
 protected:
     juce::Component* getDialogOwner() override                   { return this; }
@@ -81,6 +82,7 @@ private:
     juce::ComponentBoundsConstrainer constrainer;
     std::unique_ptr<TzOrvane_GuiMain> guiMain;
     std::unique_ptr<juce::ResizableCornerComponent> resizer;
+    std::unique_ptr<juce::TooltipWindow> tooltipWindow;
     juce::Rectangle<int> mainBounds;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (TzorvaneAudioProcessorEditor)

@@ -24,7 +24,8 @@ void TzCLAF_Base::drawBubble (juce::Graphics& g, juce::BubbleComponent& bubble,
 
 juce::Font TzCLAF_Base::getSliderPopupFont (juce::Slider& slider)
 {
-    return { TzFontNames::robotMedium, (float) slider.getHeight() * 0.25f, juce::Font::bold };
+    // Never below 10 pixels: the knobs of the smallest editor are about 22 high.
+    return { TzFontNames::robotMedium, juce::jmax (10.0f, (float) slider.getHeight() * 0.25f), juce::Font::bold };
 }
 
 int TzCLAF_Base::getPopupMenuBorderSize()

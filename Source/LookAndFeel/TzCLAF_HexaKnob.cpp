@@ -7,9 +7,13 @@ void TzCLAF_HexaKnob::updateGeometry (int x, int y, int width, int height,
     arcColour = slider.findColour (juce::Slider::rotarySliderOutlineColourId);
     dotColour = slider.findColour (juce::Slider::rotarySliderFillColourId);
 
-    bounds = juce::Rectangle<int> (x, y, width, height).toFloat().reduced (10.0f);
+    // The inset and the line grow with the knob. A fixed 10-pixel inset left no arc at all on the
+    // knobs of the smallest editor and pushed the dot onto the note name in the middle at the
+    // default size; with 4 % the arc runs just inside the position ring, clear of the name.
+    const auto side = (float) juce::jmin (width, height);
+    bounds = juce::Rectangle<int> (x, y, width, height).toFloat().reduced (juce::jmax (1.0f, side * 0.04f));
     radius = juce::jmin (bounds.getWidth(), bounds.getHeight()) * 0.5f;
-    lineWidth = juce::jmin (radius * 0.18f, 2.0f);
+    lineWidth = juce::jlimit (1.0f, 2.0f, radius * 0.12f);
     arcRadius = radius - lineWidth * 0.5f;
     dotDiameter = lineWidth * 4.0f;
 

@@ -13,10 +13,36 @@ void TzCLAF_HexaSlider::updateGeometry (int width, int height, juce::Slider& sli
     handleColour = slider.findColour (juce::Slider::thumbColourId);
 }
 
+namespace
+{
+    const juce::Identifier heldProperty ("tzBarHeld");
+}
+
+juce::Slider::SliderLayout TzCLAF_HexaSlider::getSliderLayout (juce::Slider& slider)
+{
+    juce::Slider::SliderLayout layout;
+    layout.sliderBounds = slider.getLocalBounds();
+    return layout;
+}
+
+void TzCLAF_HexaSlider::setHeld (juce::Slider& slider, bool held)
+{
+    if (isHeld (slider) == held)
+        return;
+
+    slider.getProperties().set (heldProperty, held);
+    slider.repaint();
+}
+
+bool TzCLAF_HexaSlider::isHeld (const juce::Slider& slider)
+{
+    return (bool) slider.getProperties().getWithDefault (heldProperty, false);
+}
+
 void TzCLAF_HexaSlider::drawLinearSlider (juce::Graphics& g, int, int, int width, int height,
                                           float, float, float, juce::Slider::SliderStyle, juce::Slider& slider)
 {
-    drawBar (g, width, height, slider, slider.isMouseButtonDown());
+    drawBar (g, width, height, slider, slider.isMouseButtonDown() || isHeld (slider));
 }
 
 void TzCLAF_HexaSlider::drawLinearSliderBackground (juce::Graphics&, int, int, int, int,
@@ -40,4 +66,10 @@ void TzCLAF_HexaSlider::drawBar (juce::Graphics& g, int width, int height, juce:
     const auto handleTop = juce::jmin (top, barArea.getHeight() - handle.getHeight());
     g.setColour (handleColour.withAlpha (mouseButtonDown ? 1.0f : 0.8f));
     g.fillRect (handle.withY (handleTop));
+}
+
+juce::Font TzCLAF_HexaSlider::getSliderPopupFont (juce::Slider& slider)
+{
+    // A bar is tall and narrow: its width, not its height, sets the bubble text.
+    return { TzFontNames::robotMedium, juce::jmax (10.0f, (float) slider.getWidth() * 0.5f), juce::Font::bold };
 }

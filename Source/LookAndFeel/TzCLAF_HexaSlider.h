@@ -7,6 +7,7 @@
 class TzCLAF_HexaSlider : public TzCLAF_Base
 {
 public:
+    juce::Font getSliderPopupFont (juce::Slider&) override;
     TzCLAF_HexaSlider() = default;
 
     void drawLinearSlider (juce::Graphics&, int x, int y, int width, int height,
@@ -17,8 +18,17 @@ public:
                                      float sliderPos, float minSliderPos, float maxSliderPos,
                                      juce::Slider::SliderStyle, juce::Slider&) override;
 
+    // The bar's value range spans the slider's whole height, as the drawn bar does, so a press
+    // puts the bar's top on the pointer's row (the stock layout insets it by the thumb radius).
+    juce::Slider::SliderLayout getSliderLayout (juce::Slider&) override;
+
     // The bar with the mouse-button state given instead of read from the slider.
     void drawBar (juce::Graphics&, int width, int height, juce::Slider&, bool mouseButtonDown);
+
+    // Bars whose owner takes the mouse for them never see their own button held; the owner marks
+    // the bar it is dragging instead, and the handle firms up for it as for a held button.
+    static void setHeld (juce::Slider&, bool held);
+    static bool isHeld (const juce::Slider&);
 
 private:
     void updateGeometry (int width, int height, juce::Slider&);

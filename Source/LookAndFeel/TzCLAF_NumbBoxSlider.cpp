@@ -15,7 +15,7 @@ juce::String TzCLAF_NumbBoxSlider::textForValue (const juce::String& componentNa
     {
         // Stored 0..24 with 12 as "no transposition".
         const auto semitones = juce::roundToInt (value) - 12;
-        return (semitones > 0 ? "+" : "") + juce::String (semitones) + " cent";
+        return (semitones > 0 ? "+" : "") + juce::String (semitones) + " st";
     }
 
     return juce::String (juce::roundToInt (value)) + "%";
@@ -66,4 +66,10 @@ void TzCLAF_NumbBoxSlider::drawNumberBox (juce::Graphics& g, int width, int heig
         g.strokePath (bracketPath, juce::PathStrokeType (bracketLineWidth, juce::PathStrokeType::mitered,
                                                          juce::PathStrokeType::butt));
     }
+}
+
+juce::Font TzCLAF_NumbBoxSlider::getSliderPopupFont (juce::Slider& slider)
+{
+    // A number box is a line of text: its bubble text is as high as its own.
+    return { TzFontNames::robotMedium, juce::jmax (10.0f, (float) slider.getHeight() * 0.9f), juce::Font::bold };
 }

@@ -7,6 +7,7 @@
 class TzCLAF_NumbBoxSlider : public TzCLAF_Base
 {
 public:
+    juce::Font getSliderPopupFont (juce::Slider&) override;
     TzCLAF_NumbBoxSlider() = default;
 
     void drawRotarySlider (juce::Graphics&, int x, int y, int width, int height,

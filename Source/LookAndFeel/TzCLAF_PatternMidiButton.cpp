@@ -34,10 +34,11 @@ void TzCLAF_PatternMidiButton::drawButtonText (juce::Graphics& g, juce::TextButt
     const auto lower = lowerHalf (bounds);
     const auto on = button.getToggleState();
 
-    // The lit half carries its caption in the "off" text colour, which the panels pick to
-    // contrast with the "on" fill.
-    const auto litText = button.findColour (juce::TextButton::textColourOffId);
-    const auto unlitText = button.findColour (juce::TextButton::textColourOnId);
+    // Each caption takes the text colour that belongs to its own fill: the lit half (the "on"
+    // fill) the "on" text colour, the other half the "off" one, as on every other toggle. Crossed
+    // over, the captions vanish into fills of their own hue.
+    const auto litText = button.findColour (juce::TextButton::textColourOnId);
+    const auto unlitText = button.findColour (juce::TextButton::textColourOffId);
 
     g.setFont (juce::Font (TzFontNames::robotMedium, (float) (int) ((float) upper.getHeight() * 0.8f), juce::Font::bold));
 

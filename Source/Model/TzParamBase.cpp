@@ -1,4 +1,5 @@
 #include "Model/TzParamBase.h"
+#include "Model/TzParamText.h"
 
 TzParamBase::TzParamBase() = default;
 
@@ -16,12 +17,22 @@ void TzParamBase::createParameters (juce::AudioProcessor& processor)
     for (int i = 0; i < TzParamTable::numParameters; ++i)
     {
         const auto& name = paramTable.getName (i);
-        defaults[(size_t) i] = paramTable.getDefault (i);
+        const auto defaultValue = paramTable.getDefault (i);
+        defaults[(size_t) i] = defaultValue;
+
+        // Hosts show and read back the texts the editor uses (division and scale names, signed
+        // semitones, numbers from 1) instead of the bare stored numbers.
+        const auto attributes = juce::AudioParameterFloatAttributes()
+                                    .withLabel (tzparamtext::unitFor (i))
+                                    .withStringFromValueFunction ([i] (float value, int) { return tzparamtext::textForValue (i, value); })
+                                    .withValueFromStringFunction ([i, defaultValue] (const juce::String& text)
+                                                                  { return tzparamtext::valueForText (i, text, defaultValue); });
+
         layout.add (std::make_unique<juce::AudioParameterFloat> (juce::ParameterID { paramTable.getId (i), 1 },
                                                                  name,
                                                                  paramTable.getRange (i),
-                                                                 paramTable.getDefault (i),
-                                                                 juce::AudioParameterFloatAttributes().withLabel (name)));
+                                                                 defaultValue,
+                                                                 attributes));
     }
 
     parameters = std::make_unique<juce::AudioProcessorValueTreeState> (processor, &undoManager,

@@ -169,8 +169,25 @@ juce::Result TzPresetLibrary::savePreset (const juce::File& confirmedTarget)
 
 juce::File TzPresetLibrary::getSaveAsStartFolder() const
 {
+    // A folder saved into earlier that has gone since is no place to start from.
     const auto lastSave = tzfiles::fileFromPath (processor.lastSaveFolder);
-    return lastSave != juce::File() ? lastSave : getPresetFolder();
+    return lastSave != juce::File() && lastSave.isDirectory() ? lastSave : getPresetFolder();
+}
+
+juce::File TzPresetLibrary::prepareSaveAsProposal()
+{
+    const auto start = getSaveAsStartFolder();
+    if (start == juce::File())
+        return {};
+
+    if (! start.isDirectory())
+        start.createDirectory();
+
+    auto name = juce::File::createLegalFileName (processor.getPresetName()).trim();
+    if (name.isEmpty())
+        name = "Preset";
+
+    return start.getChildFile (name + fileExtension);
 }
 
 juce::File TzPresetLibrary::withPresetExtension (const juce::File& chosen)

@@ -61,6 +61,11 @@ public:
     // "Save as...": the dialog's start folder, and the file a chosen name is saved to (the preset
     // extension added unless the name already ends in it, in any case).
     juce::File getSaveAsStartFolder() const;
+
+    // The file "Save as..." proposes: the current preset name, made a legal file name, with the
+    // preset extension, in the start folder. Creates the preset folder when it is the start folder
+    // and does not exist yet, so the dialog opens inside it and what is saved there is listed.
+    juce::File prepareSaveAsProposal();
     static juce::File withPresetExtension (const juce::File& chosen);
 
     // The save dialog warned about overwriting the file the user chose; when the extension rule

@@ -107,7 +107,11 @@ TEST_F (MainMenu, MenusOpenWithTheirOptionsAtEverySize)
         click (menuPanel().getPresetButton());
         const auto preset = desktop->takeMenu().options;
         EXPECT_EQ (preset.getTargetComponent(), &menuPanel().getPresetButton());
-        EXPECT_EQ (preset.getParentComponent(), editor->getTopLevelComponent());   // inside the plug-in window
+        // A window of its own at the button, not at the pointer: inside a small plug-in window a
+        // long list covered the button and opened under the pointer.
+        EXPECT_EQ (preset.getParentComponent(), nullptr);
+        EXPECT_EQ (preset.getTargetScreenArea(), menuPanel().getPresetButton().getScreenBounds());
+        EXPECT_EQ (preset.getPreferredPopupDirection(), juce::PopupMenu::Options::PopupDirection::downwards);
         EXPECT_EQ (preset.getMinimumWidth(), c.presetMinWidth);
         EXPECT_EQ (preset.getStandardItemHeight(), c.presetItemHeight);
         EXPECT_EQ (preset.getMaximumNumColumns(), 8);
@@ -284,7 +288,8 @@ TEST_F (MainMenu, SaveAsWritesTheTypedNameWithThePresetExtension)
         EXPECT_EQ (request.request.patterns, "*.tzpreset");
         EXPECT_EQ (request.request.flags, juce::FileBrowserComponent::saveMode | juce::FileBrowserComponent::canSelectFiles
                                               | juce::FileBrowserComponent::warnAboutOverwriting);
-        EXPECT_EQ (request.request.start, presetFolder);   // no "Save as" yet in this run: the preset folder
+        // No "Save as" yet in this run: the preset folder, proposing the current preset's name.
+        EXPECT_EQ (request.request.start, presetFolder.getChildFile (processor().getPresetName() + ".tzpreset"));
 
         const auto sub = presetFolder.getChildFile ("Mine");
         request.answer (sub.getChildFile (c.typed));
@@ -296,9 +301,9 @@ TEST_F (MainMenu, SaveAsWritesTheTypedNameWithThePresetExtension)
         tztest::pumpMessages (20);
         EXPECT_EQ (presetText(), written.getFileNameWithoutExtension());
 
-        // The next "Save as" starts where this one saved.
+        // The next "Save as" starts where this one saved, proposing the name just saved.
         editor->handleMenuResult (Ids::saveAsId);
-        EXPECT_EQ (desktop->takeFileRequest().request.start, sub);
+        EXPECT_EQ (desktop->takeFileRequest().request.start, sub.getChildFile (written.getFileNameWithoutExtension() + ".tzpreset"));
         processor().lastSaveFolder = {};
     }
     EXPECT_TRUE (desktop->questions.empty());
@@ -401,14 +406,75 @@ TEST_F (MainMenu, PresetMenuListsSubfoldersThenPresetsAndLoadsTheChoice)
     EXPECT_EQ (processor().lastPresetFolder, presetFolder.getChildFile ("b.tzpreset").getFullPathName());
 }
 
-TEST_F (MainMenu, NoPresetMenuWithoutAPresetFolder)
+TEST_F (MainMenu, PresetButtonSaysWhyThereIsNoPresetToChoose)
 {
-    processor().setPresetLocation ({});
     auto& button = menuPanel().getPresetButton();
-    click (button);
+    const auto gone = fixture.settings.folder.getChildFile ("Gone");
+    const auto empty = fixture.settings.folder.getChildFile ("Empty");
+    empty.createDirectory();
 
-    EXPECT_TRUE (desktop->menus.empty());
-    EXPECT_EQ (button.getState(), juce::Button::buttonNormal);
+    const struct { juce::String location; const char* message; } cases[] {
+        { {}, Ids::noPresetFolderText },
+        { gone.getFullPathName(), Ids::folderNotFoundText },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.message);
+        desktop->messages.clear();
+        processor().setPresetLocation (c.location);
+        click (button);
+
+        EXPECT_TRUE (desktop->menus.empty());
+        ASSERT_EQ (desktop->messages.size(), 1u);
+        EXPECT_EQ (desktop->messages[0].message.text, c.message);
+        EXPECT_EQ (desktop->messages[0].owner, editor.get());
+        EXPECT_EQ (button.getState(), juce::Button::buttonNormal);
+        EXPECT_FALSE (gone.exists()) << "only saving creates the folder";
+    }
+
+    // An empty folder still opens the menu, with a line that says there is nothing in it yet.
+    desktop->messages.clear();
+    processor().setPresetLocation (empty.getFullPathName());
+    click (button);
+    auto request = desktop->takeMenu();
+    juce::PopupMenu::MenuItemIterator it (request.menu);
+    ASSERT_TRUE (it.next());
+    EXPECT_EQ (it.getItem().text, Ids::noPresetsYetText);
+    EXPECT_FALSE (it.getItem().isEnabled);
+    EXPECT_FALSE (it.next());
+    EXPECT_TRUE (desktop->messages.empty());
+}
+
+// A first start: the preset folder named in the settings does not exist. "Save as..." creates it
+// and opens inside it with the preset's name proposed; what is saved is in the preset menu at
+// once.
+TEST_F (MainMenu, FirstSaveCreatesThePresetFolderAndIsListedAtOnce)
+{
+    const auto fresh = fixture.settings.folder.getChildFile ("Documents/Velmora/TZ-Orvane_free");
+    processor().setPresetLocation (fresh.getFullPathName());
+    processor().setPresetName ("My Lead");
+    ASSERT_FALSE (fresh.exists());
+
+    editor->handleMenuResult (Ids::saveAsId);
+    auto request = desktop->takeFileRequest();
+    EXPECT_TRUE (fresh.isDirectory());
+    EXPECT_EQ (request.request.start, fresh.getChildFile ("My Lead.tzpreset"));
+
+    // The user accepts the proposal.
+    request.answer (request.request.start);
+    EXPECT_TRUE (fresh.getChildFile ("My Lead.tzpreset").existsAsFile());
+
+    click (menuPanel().getPresetButton());
+    auto menu = desktop->takeMenu();
+    EXPECT_EQ (guitest::describe (menu.menu).joinIntoString ("; "), "My Lead=1");
+    menu.answer (0);
+
+    // "init*" is no legal file name; the proposal drops what a file name cannot carry.
+    editor->handleMenuResult (Ids::initializeId);
+    editor->handleMenuResult (Ids::saveAsId);
+    EXPECT_EQ (desktop->takeFileRequest().request.start, fresh.getChildFile ("init.tzpreset"));
+    EXPECT_TRUE (desktop->messages.empty());
 }
 
 TEST_F (MainMenu, StepButtonsWalkTheListWithWrapAround)

@@ -32,11 +32,10 @@ namespace
 
     // The value a JUCE linear vertical slider jumps to when pressed at local height y: its track
     // runs between the thumb radius (at most 12, half the width) from either end.
+    // A bar's value range spans its whole height, as the drawn bar does.
     double valueAtHeight (const juce::Slider& slider, float y)
     {
-        const int radius = juce::jmin (12, (int) ((float) slider.getWidth() * 0.5f));
-        const double track = slider.getHeight() - 2 * radius;
-        return juce::jlimit (0.0, 1.0, 1.0 - ((double) y - radius) / track);
+        return juce::jlimit (0.0, 1.0, 1.0 - (double) y / slider.getHeight());
     }
 }
 

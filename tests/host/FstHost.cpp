@@ -301,17 +301,75 @@ TEST_F (Vst2Host, CanDoAnswers)
 }
 
 // JUCE 7.0.5 copies up to 32 characters of the name into effGetParamName (not the historical
-// 8-character kVstMaxParamStrLen) and up to 24 of the label into effGetParamLabel, so hosts get the
-// full strings. It does not answer effGetParameterProperties.
-TEST_F (Vst2Host, ParameterNamesAndLabelsInHostOrder)
+// 8-character kVstMaxParamStrLen) and up to 24 of the label and of the value text into
+// effGetParamLabel and effGetParamDisplay, so hosts get the full strings. It does not answer
+// effGetParameterProperties.
+TEST_F (Vst2Host, ParameterNamesInHostOrder)
 {
     ASSERT_EQ (plugin.effect->numParams, numParameters);
 
     for (int i = 0; i < numParameters; ++i)
-    {
         EXPECT_EQ (plugin.text (effGetParamName, i), parameterNames[i]) << "parameter " << i;
-        EXPECT_EQ (plugin.text (effGetParamLabel, i), parameterNames[i]) << "parameter " << i;
+}
+
+// What a host shows for a value (display and label) and what typing a text into its field sets.
+// The rows cover every parameter index; values are in the parameter's own units, which the host
+// sees divided by the range end.
+TEST_F (Vst2Host, ParameterTextAndLabelRoundTripThroughTheHost)
+{
+    struct Row
+    {
+        int first, last;
+        float end;
+        float value;
+        const char* display;
+        const char* label;
+        const char* typed;
+        float typedValue;
+    };
+
+    const Row rows[] {
+        { 0, 0, 4, 4, "HEXA", "", "type 2", 1 },
+        { 1, 7, 12, 7, "G", "", "c#", 1 },
+        { 1, 7, 12, 12, "C+1", "", "Eb", 3 },
+        { 8, 24, 1, 0.35f, "35", "%", "80 %", 0.8f },
+        { 25, 26, 1, 1, "127", "", "64", 64.0f / 127.0f },
+        { 27, 29, 1, 0.5f, "50", "%", "5%", 0.05f },
+        { 30, 30, 11, 11, "12", "", "3", 2 },
+        { 31, 31, 1, 1, "On", "", "off", 0 },
+        { 32, 32, 15, 3, "4", "", "16", 15 },
+        { 33, 33, 5, 1, "8", "steps", "16", 2 },
+        { 34, 49, 11, 0, "1", "", "12", 11 },
+        { 50, 51, 1, 0, "Off", "", "On", 1 },
+        { 52, 52, 5, 0, "-2", "oct", "+1", 3 },
+        { 53, 53, 24, 15, "+3", "st", "-12 st", 0 },
+        { 54, 54, 1, 0.35f, "35", "%", "100", 1 },
+        { 55, 55, 12, 1, "C#", "", "Bb", 10 },
+        { 56, 56, 23, 1, "Major", "", "harmonic minor", 4 },
+        { 57, 57, 17, 10, "1/8D", "", "1/16", 5 },
+        { 57, 57, 17, 5, "1/16", "", "1/64D", 1 },
+    };
+
+    std::set<int> covered;
+    auto* e = plugin.effect;
+
+    for (const auto& row : rows)
+    {
+        for (int i = row.first; i <= row.last; ++i)
+        {
+            SCOPED_TRACE (std::string (parameterNames[i]) + " at " + std::to_string (row.value));
+            covered.insert (i);
+
+            e->setParameter (e, i, row.value / row.end);
+            EXPECT_EQ (plugin.text (effGetParamDisplay, i), row.display);
+            EXPECT_EQ (plugin.text (effGetParamLabel, i), row.label);
+
+            EXPECT_EQ (plugin.dispatch (effString2Parameter, i, 0, const_cast<char*> (row.typed)), 1);
+            EXPECT_NEAR (e->getParameter (e, i), row.typedValue / row.end, 1.0e-6f) << "typed " << row.typed;
+        }
     }
+
+    EXPECT_EQ ((int) covered.size(), numParameters);
 }
 
 TEST_F (Vst2Host, ChunkRoundTripRestoresParameters)

@@ -357,8 +357,8 @@ TEST_F (ButtonLook, PatternMidiToggleLightsTheActiveHalf)
         LookedButton button (look, {}, 60, 40);
         button.setColour (juce::TextButton::buttonColourId, dim);
         button.setColour (juce::TextButton::buttonOnColourId, lit);
-        button.setColour (juce::TextButton::textColourOffId, juce::Colour (0xffff0000));  // on the lit half
-        button.setColour (juce::TextButton::textColourOnId, juce::Colour (0xff00ff00));   // on the other half
+        button.setColour (juce::TextButton::textColourOnId, juce::Colour (0xffff0000));   // on the lit half
+        button.setColour (juce::TextButton::textColourOffId, juce::Colour (0xff00ff00));  // on the other half
         button.setToggleState (on, juce::dontSendNotification);
 
         const auto image = paintButton (button);

@@ -146,9 +146,10 @@ TEST_F (KnobLook, DotRidesTheArcAtTheValue)
 {
     const auto dot = juce::Colour (0xffff8000);
     const struct { float position; int dotX, dotY; } cases[] = {
-        { 0.5f, 30, 11 },   // straight above the centre
-        { 0.0f, 14, 41 },   // (14.6, 41.2): the start, lower left
-        { 1.0f, 45, 41 },   // (45.4, 41.2): the end, lower right
+        // A 60-pixel knob: inset 2.4 (4 %), radius 27.6, line 2, arc radius 26.6, dot 8 across.
+        { 0.5f, 30, 3 },    // (30, 3.4): straight above the centre
+        { 0.0f, 8, 45 },    // (8.5, 45.6): the start, lower left
+        { 1.0f, 51, 45 },   // (51.5, 45.6): the end, lower right
     };
 
     for (auto c : cases)
@@ -161,7 +162,7 @@ TEST_F (KnobLook, DotRidesTheArcAtTheValue)
         const auto image = paintKnob (look, knob, 60, c.position, false);
         EXPECT_TRUE (laftest::pixelIs (image, c.dotX, c.dotY, dot)) << c.position;
         EXPECT_TRUE (laftest::pixelIs (image, 30, 30, canvas));
-        EXPECT_TRUE (laftest::pixelIs (image, 30, 48, canvas)) << "the travel leaves the bottom open";
+        EXPECT_TRUE (laftest::pixelIs (image, 30, 56, canvas)) << "the travel leaves the bottom open";
     }
 }
 
@@ -172,13 +173,13 @@ TEST_F (KnobLook, ArcBrightensWhileHoveredOrDragged)
     knob.setColour (juce::Slider::rotarySliderOutlineColourId, accent);
     knob.setColour (juce::Slider::rotarySliderFillColourId, juce::Colours::white);
 
-    // The arc is 2 wide at radius 19: the pixel right of the centre at x = 48 is fully on it.
+    // The arc is 2 wide at radius 26.6 (25.6 to 27.6): the pixel right of the centre at x = 56
+    // is fully on it.
     for (auto hot : { false, true })
     {
         const auto image = paintKnob (look, knob, 60, 0.5f, hot);
-        EXPECT_TRUE (laftest::pixelIs (image, 48, 29, laftest::over (canvas, accent.withAlpha (hot ? 0.8f : 0.25f))));
-        EXPECT_TRUE (laftest::pixelIs (image, 49, 29, laftest::over (canvas, accent.withAlpha (hot ? 0.8f : 0.25f))));
-        EXPECT_TRUE (laftest::pixelIs (image, 46, 29, canvas));
+        EXPECT_TRUE (laftest::pixelIs (image, 56, 29, laftest::over (canvas, accent.withAlpha (hot ? 0.8f : 0.25f))));
+        EXPECT_TRUE (laftest::pixelIs (image, 53, 29, canvas));
     }
 }
 
@@ -191,10 +192,10 @@ TEST_F (KnobLook, ColoursAreReadAgainOnlyWhenTheWidthChanges)
     paintKnob (look, knob, 60, 0.5f, false);
 
     knob.setColour (juce::Slider::rotarySliderFillColourId, juce::Colour (0xff00ff00));
-    EXPECT_TRUE (laftest::pixelIs (paintKnob (look, knob, 60, 0.5f, false), 30, 11, juce::Colour (0xffff8000)));
+    EXPECT_TRUE (laftest::pixelIs (paintKnob (look, knob, 60, 0.5f, false), 30, 3, juce::Colour (0xffff8000)));
 
-    // At 70 x 70 the arc radius is 24 around (35, 35): the dot sits at (35, 11).
-    EXPECT_TRUE (laftest::pixelIs (paintKnob (look, knob, 70, 0.5f, false), 35, 11, juce::Colour (0xff00ff00)));
+    // At 70 x 70 the arc radius is 31.2 around (35, 35): the dot sits at (35, 3.8).
+    EXPECT_TRUE (laftest::pixelIs (paintKnob (look, knob, 70, 0.5f, false), 35, 4, juce::Colour (0xff00ff00)));
 }
 
 //==============================================================================
@@ -261,10 +262,10 @@ TEST_F (BarLook, HandleIsOpaqueWhileTheMouseButtonIsHeld)
 TEST (NumberBoxText, FormattedByComponentName)
 {
     const struct { const char* name; double value; const char* text; } cases[] = {
-        { "transp", 17.0, "+5 cent" },
-        { "transp", 12.0, "0 cent" },
-        { "transp", 0.0,  "-12 cent" },
-        { "transp", 24.0, "+12 cent" },
+        { "transp", 17.0, "+5 st" },
+        { "transp", 12.0, "0 st" },
+        { "transp", 0.0,  "-12 st" },
+        { "transp", 24.0, "+12 st" },
         { "swing",  0.35, "35%" },
         { "gate",   0.5,  "50%" },
         { "acclev", 1.0,  "100%" },
@@ -330,7 +331,7 @@ TEST_F (NumberBoxLook, ValueTextFillsMostOfTheHeight)
     const auto background = juce::Colour (0xff0a0a0a);
 
     const struct { const char* name; double max, value; const char* text; } cases[] = {
-        { "transp", 24.0, 17.0, "+5 cent" },
+        { "transp", 24.0, 17.0, "+5 st" },
         { "swing",  1.0,  0.35, "35%" },
     };
 

@@ -18,9 +18,9 @@ namespace
 }
 
 //==============================================================================
-TEST_F (BaseLook, SliderPopupFontIsAQuarterOfTheSliderHeight)
+TEST_F (BaseLook, SliderPopupFontIsAQuarterOfTheSliderHeightAndAtLeastTen)
 {
-    const struct { int sliderHeight; float fontHeight; } cases[] = { { 40, 10.0f }, { 22, 5.5f }, { 100, 25.0f } };
+    const struct { int sliderHeight; float fontHeight; } cases[] = { { 40, 10.0f }, { 22, 10.0f }, { 100, 25.0f } };
 
     for (auto c : cases)
     {

@@ -1,4 +1,5 @@
 #include "Model/TzParamTable.h"
+#include "Model/TzParamText.h"
 #include "Model/TzPatternSnapshotHandler.h"
 #include "Model/TzOrvane_SeqUnit_Hexa.h"
 #include "support/TestHelpers.h"
@@ -96,7 +97,7 @@ TEST (ParameterModel, HostSeesAllParametersInOrderWithDefaultsAndLabels)
         ASSERT_NE (p, nullptr);
         EXPECT_EQ (p->getParameterID(), table.getId (i));
         EXPECT_EQ (p->getName (100), table.getName (i));
-        EXPECT_EQ (p->getLabel(), table.getName (i));
+        EXPECT_EQ (p->getLabel(), tzparamtext::unitFor (i));
         EXPECT_TRUE (p->isAutomatable());
         EXPECT_FLOAT_EQ (p->convertFrom0to1 (p->getValue()), table.getDefault (i));
     }
@@ -117,6 +118,75 @@ TEST (ParameterModel, NormalisedWritesScaleByRangeEndAndSnapSteppedValues)
 
     f.processor->setParameterNormalised (54, 0.37f); // continuous
     EXPECT_FLOAT_EQ (f.get ("global_swing"), 0.37f);
+}
+
+// What VST3 and LV2 hosts show goes through the parameter's getText and getValueForText. Every
+// step of every stepped parameter reads back as itself, apart from the two values that only a host
+// can reach and that act as another one: root 12 plays as C, chainer speeds 3 to 5 as 16 steps.
+TEST (ParameterText, EveryValueReadsBackThroughItsText)
+{
+    tztest::ProcessorFixture f;
+    const auto& params = f.processor->getParameterState().processor.getParameters();
+    TzParamTable table;
+
+    for (int i = 0; i < TzParamTable::numParameters; ++i)
+    {
+        auto* p = dynamic_cast<juce::RangedAudioParameter*> (params[i]);
+        ASSERT_NE (p, nullptr);
+        const auto& range = table.getRange (i);
+
+        juce::Array<float> values;
+        if (range.interval > 0.0f)
+            for (float v = 0.0f; v <= range.end; v += 1.0f)
+                values.add (v);
+        else
+            values.addArray ({ 0.0f, 0.01f, 0.35f, 0.5f, 0.99f, 1.0f });
+
+        for (const auto v : values)
+        {
+            const auto text = p->getText (p->convertTo0to1 (v), 0);
+            SCOPED_TRACE (table.getId (i) + " at " + juce::String (v) + " shows " + text);
+            EXPECT_TRUE (text.isNotEmpty());
+
+            float expected = v;
+            if (i == TzParamTable::globalRoot && v == 12.0f)           expected = 0.0f;
+            if (i == TzParamTable::chainerSpeed && v > 2.0f)           expected = 2.0f;
+            if (i == 25 || i == 26)                                    expected = (float) juce::roundToInt (127.0f * v) / 127.0f;
+
+            EXPECT_NEAR (p->convertFrom0to1 (p->getValueForText (text)), expected, 1.0e-6f);
+
+            const auto unit = tzparamtext::unitFor (i);
+            if (unit.isNotEmpty())
+                EXPECT_NEAR (p->convertFrom0to1 (p->getValueForText (text + " " + unit)), expected, 1.0e-6f);
+        }
+    }
+}
+
+TEST (ParameterText, ShowsTheEditorsNamesAndReadsTypedText)
+{
+    struct Case { int index; float value; const char* text; };
+    const Case shown[] {
+        { 57, 5, "1/16" }, { 57, 1, "1/64D" }, { 57, 17, "1/1" }, { 56, 1, "Major" }, { 56, 23, "Ichikosucho" },
+        { 55, 1, "C#" }, { 55, 11, "B" }, { 53, 12, "0" }, { 53, 15, "+3" }, { 53, 0, "-12" },
+        { 52, 2, "0" }, { 52, 4, "+2" }, { 30, 0, "1" }, { 49, 11, "12" }, { 32, 15, "16" },
+        { 33, 0, "4" }, { 33, 4, "16" }, { 31, 1, "On" }, { 51, 0, "Off" }, { 54, 0.35f, "35" },
+        { 1, 0, "C" }, { 7, 12, "C+1" }, { 25, 1, "127" }, { 0, 4, "HEXA" }, { 0, 0, "Type 1" },
+    };
+    for (const auto& c : shown)
+        EXPECT_EQ (tzparamtext::textForValue (c.index, c.value), c.text) << c.index << " at " << c.value;
+
+    const Case typed[] {
+        { 57, 5, "1/16" }, { 57, 7, " 1/16d " }, { 56, 3, "natural minor" }, { 55, 1, "Db" }, { 55, 10, "a#" },
+        { 53, 24, "+99" }, { 53, 0, "-12 st" }, { 52, 3, "+12 st" }, { 52, 0, "-2 oct" }, { 33, 1, "Every 8step" },
+        { 54, 1, "150%" }, { 54, 0, "-5" }, { 31, 1, "ON" }, { 50, 0, "0" }, { 30, 11, "12" },
+    };
+    for (const auto& c : typed)
+        EXPECT_FLOAT_EQ (tzparamtext::valueForText (c.index, c.text, -1.0f), c.value) << c.index << " typed " << c.text;
+
+    // Text that names no value leaves the decision to the caller (the parameter falls back to its default).
+    for (const auto& c : { Case { 57, 0, "1/3" }, Case { 56, 0, "Majors" }, Case { 55, 0, "H" }, Case { 31, 0, "maybe" },
+                           Case { 53, 0, "up" }, Case { 33, 0, "5" }, Case { 1, 0, "C+2" } })
+        EXPECT_EQ (tzparamtext::valueForText (c.index, c.text, -1.0f), -1.0f) << c.index << " typed " << c.text;
 }
 
 TEST (HexaUnit, LocalIndexOfEveryPatternParameter)

@@ -1,5 +1,7 @@
 #include "WidgetSnapshots.h"
 
+#include "Gui/TzOrvane_SettingPanel_PatternChainnerMidiKey.h"
+
 #include "LookAndFeel/TzCLAF_CircleLed.h"
 #include "LookAndFeel/TzCLAF_CtrlSlider.h"
 #include "LookAndFeel/TzCLAF_FlatButton.h"
@@ -385,8 +387,16 @@ const std::vector<WidgetSnapshot>& getWidgetSnapshots()
         { "midi-mute-button", "shaded MIDI toggle of the menu bar", 90, 26,
           button<TzCLAF_MidiMuteLearnButton> ("MIDI Mute", { juce::Colour (0xff3a3f44), juce::Colour (0xffc04040),
                                                              juce::Colour (0xffdddddd), juce::Colours::white }) },
-        { "pattern-midi-button", "PTTRN / MIDI mode toggle (on: MIDI)", 50, 40,
-          button<TzCLAF_PatternMidiButton> ({}, { p.colourPanel, p.colourPattern, p.colourBase, p.colourPattern }) },
+        { "pattern-midi-button", "PTTRN / MIDI mode toggle (on: MIDI), in the settings panel's colours", 50, 40,
+          [] (const SnapshotRequest& r)
+          {
+              TzCLAF_PatternMidiButton look;
+              juce::TextButton toggle;
+              TzOrvane_SettingPanel_PatternChainnerMidiKey::stylePageToggle (toggle, palette);
+              toggle.setToggleState (r.on, juce::dontSendNotification);
+              toggle.setState (r.down ? juce::Button::buttonDown : r.hover ? juce::Button::buttonOver : juce::Button::buttonNormal);
+              return paintWithLook (toggle, look, r);
+          } },
         { "power-button", "on/off power symbol", 40, 40,
           button<TzCLAF_PowerButton> ({}, { p.colourPanel.brighter (0.4f), p.colourPattern, {}, {} }) },
         { "rnd-rst-button", "small randomise/reset button of the hexa panel", 20, 20,
