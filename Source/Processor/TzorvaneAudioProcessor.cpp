@@ -204,24 +204,28 @@ void TzorvaneAudioProcessor::carryOutDeferredWork()
     messageThreadSeen.store (juce::Thread::getCurrentThreadId(), std::memory_order_relaxed);
 
     {
-        const ModelLock lock (modelLock);
-
-        // Values first, in the pattern they were set in; then a switch lands on the pattern the
-        // parameter names now (it may have moved again since the audio thread set it).
-        const auto setOnAudioThread = parametersSetOnAudioThread.exchange (0, std::memory_order_acq_rel);
-        for (int i = 0; i < TzParamTable::numParameters; ++i)
-            if (i != TzParamTable::patternSnapshot && (setOnAudioThread & (std::uint64_t { 1 } << i)) != 0)
-                recordParameterChange (i);
-
-        if ((setOnAudioThread & (std::uint64_t { 1 } << TzParamTable::patternSnapshot)) != 0)
-            selectPattern (patternOf (getParameterNormalised (TzParamTable::patternSnapshot)));
-
-        midiKeyControl.drain ([this] (int parameterIndex, float normalised)
+        // A host thread in the middle of a restore holds the lock: the work waits for the next
+        // tick rather than the editor for the restore.
+        std::unique_lock<std::recursive_mutex> lock (modelLock, std::try_to_lock);
+        if (lock.owns_lock())
         {
-            setParameterNormalised (parameterIndex, normalised);
-        });
+            // Values first, in the pattern they were set in; then a switch lands on the pattern
+            // the parameter names now (it may have moved again since the audio thread set it).
+            const auto setOnAudioThread = parametersSetOnAudioThread.exchange (0, std::memory_order_acq_rel);
+            for (int i = 0; i < TzParamTable::numParameters; ++i)
+                if (i != TzParamTable::patternSnapshot && (setOnAudioThread & (std::uint64_t { 1 } << i)) != 0)
+                    recordParameterChange (i);
 
-        closeUndoTransactionIfQuiet (juce::Time::getMillisecondCounter());
+            if ((setOnAudioThread & (std::uint64_t { 1 } << TzParamTable::patternSnapshot)) != 0)
+                selectPattern (patternOf (getParameterNormalised (TzParamTable::patternSnapshot)));
+
+            midiKeyControl.drain ([this] (int parameterIndex, float normalised)
+            {
+                setParameterNormalised (parameterIndex, normalised);
+            });
+
+            closeUndoTransactionIfQuiet (juce::Time::getMillisecondCounter());
+        }
     }
 
     if (scaleDisplayOutdated.exchange (false))
