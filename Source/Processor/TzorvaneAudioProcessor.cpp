@@ -46,6 +46,10 @@ TzorvaneAudioProcessor::TzorvaneAudioProcessor (const juce::File& settingsFolder
     if (juce::PluginHostType().isCubase())
         engine->setAlignStartToBeat (true);
 
+    // Until the ticker first runs, the message thread is known only if it built the processor.
+    if (juce::MessageManager::existsAndIsCurrentThread())
+        messageThreadSeen.store (juce::Thread::getCurrentThreadId());
+
     deferredWork = std::make_unique<tzthreads::MessageThreadTicker> ([this] { carryOutDeferredWork(); },
                                                                      messageThreadIntervalMs);
 }
