@@ -363,10 +363,14 @@ TEST_F (Vst2Host, ReopeningAProjectKeepsEveryPattern)
 
     for (int run = 0; run < 5; ++run)
     {
+        // The user edits pattern 1, then pattern 6, a moment apart.
         auto* e = plugin.effect;
+        const auto pause = [] { std::this_thread::sleep_for (std::chrono::milliseconds (20)); };
         e->setParameter (e, pattern, 0.0f);
+        pause();
         e->setParameter (e, pitch0, 3.0f / 12.0f);
         e->setParameter (e, pattern, 5.0f / 11.0f);
+        pause();
         e->setParameter (e, pitch0, 9.0f / 12.0f);
         const auto saved = plugin.chunk();
         ASSERT_EQ (chunkAttribute (saved, "snap1", "hexa_pitch_step0"), "0.25");
