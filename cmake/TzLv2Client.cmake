@@ -33,6 +33,8 @@ execute_process(
 if(NOT _tz_lv2_patch_result EQUAL 0)
     message(FATAL_ERROR "the LV2 client patch did not apply to ${_tz_lv2_original}:\n${_tz_lv2_patch_output}")
 endif()
+get_filename_component(_tz_lv2_copy_dir "${_tz_lv2_copy}" DIRECTORY)
+file(MAKE_DIRECTORY "${_tz_lv2_copy_dir}")
 # Only a changed result touches the compiled copy, so configuring again rebuilds nothing.
 file(COPY_FILE "${_tz_lv2_stage_dir}/LV2/juce_LV2_Client.cpp" "${_tz_lv2_copy}" ONLY_IF_DIFFERENT)
 file(REMOVE_RECURSE "${_tz_lv2_stage_dir}")

@@ -19,11 +19,12 @@ void TzMidiKeyControl::collect (const juce::MidiBuffer& incoming)
     if (! enabled.load (std::memory_order_relaxed))
         return;
 
-    // MidiBuffer keeps its events sorted by sample position, so iterating is arrival order.
+    // MidiBuffer keeps its events sorted by sample position, so iterating is arrival order. The
+    // raw bytes are read in place: building a juce::MidiMessage would allocate for a SysEx.
     for (const auto metadata : incoming)
     {
-        const auto message = metadata.getMessage();
-        if (message.isNoteOn (false))
-            noteQueue.push (message.getNoteNumber());
+        const auto* bytes = metadata.data;
+        if (metadata.numBytes >= 3 && (bytes[0] & 0xf0) == 0x90 && bytes[2] > 0)
+            noteQueue.push (bytes[1] & 0x7f);
     }
 }

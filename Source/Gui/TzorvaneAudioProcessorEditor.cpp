@@ -138,17 +138,15 @@ void TzorvaneAudioProcessorEditor::buttonClicked (juce::Button* button)
         return;
 
     const auto id = button->getComponentID();
-    auto& undoManager = audioProcessor.getUndoManager();
-
     if (id == "undo")
     {
-        if (undoManager.canUndo())
-            undoManager.undo();
+        if (audioProcessor.canUndo())
+            audioProcessor.undo();
     }
     else if (id == "redo")
     {
-        if (undoManager.canRedo())
-            undoManager.redo();
+        if (audioProcessor.canRedo())
+            audioProcessor.redo();
     }
     else if (id == "menu")
     {

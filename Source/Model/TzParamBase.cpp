@@ -1,13 +1,79 @@
 #include "Model/TzParamBase.h"
 #include "Model/TzParamText.h"
 
-TzParamBase::TzParamBase() = default;
-
-TzParamBase::~TzParamBase()
+//==============================================================================================
+// One parameter moved from one value to another. Successive moves of the same parameter within
+// a transaction (a knob being dragged) merge into one.
+class TzParamBase::ParameterStep : public juce::UndoableAction
 {
-    stopTimer (0);
-    stopTimer (1);
-}
+public:
+    ParameterStep (TzParamBase& modelToChange, int parameterIndex, float fromValue, float toValue, bool alreadyDone)
+        : model (modelToChange), index (parameterIndex), from (fromValue), to (toValue), done (alreadyDone)
+    {
+    }
+
+    bool perform() override
+    {
+        // The first perform is the recording of a change that has already happened.
+        if (! std::exchange (done, false))
+            model.setParameterNormalised (index, to);
+        return true;
+    }
+
+    bool undo() override
+    {
+        model.setParameterNormalised (index, from);
+        return true;
+    }
+
+    juce::UndoableAction* createCoalescedAction (juce::UndoableAction* next) override
+    {
+        if (auto* step = dynamic_cast<ParameterStep*> (next); step != nullptr && step->index == index)
+            return new ParameterStep (model, index, from, step->to, false);
+        return nullptr;
+    }
+
+private:
+    TzParamBase& model;
+    const int index;
+    const float from, to;
+    bool done;
+};
+
+// A step that changes which pattern is shown or replaces patterns as a whole (a switch, a
+// restore, a preset): every parameter and every stored pattern before and after.
+class TzParamBase::ModelStep : public juce::UndoableAction
+{
+public:
+    ModelStep (TzParamBase& modelToChange, ModelState stateBefore, ModelState stateAfter)
+        : model (modelToChange), before (std::move (stateBefore)), after (std::move (stateAfter))
+    {
+    }
+
+    bool perform() override
+    {
+        if (! std::exchange (done, false))
+            model.applyState (after);
+        return true;
+    }
+
+    bool undo() override
+    {
+        model.applyState (before);
+        return true;
+    }
+
+    int getSizeInUnits() override   { return 100; }
+
+private:
+    TzParamBase& model;
+    const ModelState before, after;
+    bool done = true;
+};
+
+//==============================================================================================
+TzParamBase::TzParamBase() = default;
+TzParamBase::~TzParamBase() = default;
 
 void TzParamBase::createParameters (juce::AudioProcessor& processor)
 {
@@ -16,7 +82,6 @@ void TzParamBase::createParameters (juce::AudioProcessor& processor)
 
     for (int i = 0; i < TzParamTable::numParameters; ++i)
     {
-        const auto& name = paramTable.getName (i);
         const auto defaultValue = paramTable.getDefault (i);
         defaults[(size_t) i] = defaultValue;
 
@@ -28,14 +93,14 @@ void TzParamBase::createParameters (juce::AudioProcessor& processor)
                                     .withValueFromStringFunction ([i, defaultValue] (const juce::String& text)
                                                                   { return tzparamtext::valueForText (i, text, defaultValue); });
 
-        layout.add (std::make_unique<juce::AudioParameterFloat> (juce::ParameterID { paramTable.getId (i), 1 },
-                                                                 name,
-                                                                 paramTable.getRange (i),
-                                                                 defaultValue,
-                                                                 attributes));
+        auto parameter = std::make_unique<TzParameter> (i, paramTable.getId (i), paramTable.getName (i),
+                                                        paramTable.getRange (i), defaultValue, attributes);
+        parameterObjects[(size_t) i] = parameter.get();
+        layout.add (std::move (parameter));
     }
 
-    parameters = std::make_unique<juce::AudioProcessorValueTreeState> (processor, &undoManager,
+    // No undo manager for the tree: the model records its own history (see the class comment).
+    parameters = std::make_unique<juce::AudioProcessorValueTreeState> (processor, nullptr,
                                                                        juce::Identifier ("TZORVANEFREE"),
                                                                        std::move (layout));
 
@@ -46,36 +111,26 @@ void TzParamBase::createParameters (juce::AudioProcessor& processor)
         paramIds.add (id);
         parameters->addParameterListener (id, this);
         parameterChanged (id, paramTable.getDefault (i));
+        recordedValues[(size_t) i] = getParameterNormalised (i);
     }
 
     initSnapshots (paramIds, defaults);
+
+    for (auto* parameter : parameterObjects)
+        parameter->setObserver (this);
 }
 
 juce::RangedAudioParameter* TzParamBase::parameterAt (int index) const
 {
-    return parameters->getParameter (paramIds[index]);
+    return juce::isPositiveAndBelow (index, TzParamTable::numParameters) ? parameterObjects[(size_t) index] : nullptr;
 }
 
 void TzParamBase::setParameterNormalised (int index, float normalised)
 {
-    if (index < 0 || index >= TzParamTable::numParameters)
-        return;
-
-    const double target = (double) (normalised * rangeEnds[(size_t) index]);
-    auto value = parameters->getParameterAsValue (paramIds[index]);
-
-    // The tree takes parameter changes from controls and the host over on a timer, so right after
-    // such a change it may still hold the value being written now, and writing it again would
-    // change nothing. The parameter is then set directly; the tree records it at its next update.
-    auto* parameter = parameterAt (index);
-    if (parameter != nullptr && (double) value.getValue() == target
-        && parameter->convertFrom0to1 (parameter->getValue()) != parameter->convertFrom0to1 (parameter->convertTo0to1 ((float) target)))
-    {
-        parameter->setValueNotifyingHost (parameter->convertTo0to1 ((float) target));
-        return;
-    }
-
-    value.setValue (target);
+    // Written through the parameter, as the host and the editor's controls write: the parameter
+    // snaps the value, and its listeners and the model hear of it at once, on this thread.
+    if (auto* parameter = parameterAt (index))
+        parameter->setValueNotifyingHost (parameter->convertTo0to1 (normalised * rangeEnds[(size_t) index]));
 }
 
 float TzParamBase::getParameterNormalised (int index) const
@@ -86,13 +141,122 @@ float TzParamBase::getParameterNormalised (int index) const
     return 0.0f;
 }
 
+int TzParamBase::patternOf (float normalised) const
+{
+    return juce::jlimit (0, numPatterns - 1, juce::roundToInt (normalised * rangeEnds[TzParamTable::patternSnapshot]));
+}
+
+//==============================================================================================
+void TzParamBase::afterParameterSet (int index)
+{
+    const ModelLock lock (modelLock);
+    const float value = getParameterNormalised (index);
+
+    if (quietWrites > 0 || isRestoringState || undoManager.isPerformingUndoRedo())
+    {
+        // The writer records the whole step itself; a restore only follows the pattern number.
+        recordedValues[(size_t) index] = value;
+        if (index == TzParamTable::patternSnapshot)
+            currentPattern = patternOf (value);
+        return;
+    }
+
+    if (index == TzParamTable::patternSnapshot)
+        selectPattern (patternOf (value));
+    else
+        recordParameterChange (index);
+}
+
+void TzParamBase::recordParameterChange (int index)
+{
+    const ModelLock lock (modelLock);
+    const float value = getParameterNormalised (index);
+    const float recorded = std::exchange (recordedValues[(size_t) index], value);
+    if (value == recorded)
+        return;
+
+    undoManager.perform (new ParameterStep (*this, index, recorded, value, true));
+    noteChange();
+}
+
+void TzParamBase::noteChange()
+{
+    transactionOpen = true;
+    lastChangeMs = juce::Time::getMillisecondCounter();
+}
+
+void TzParamBase::closeUndoTransactionIfQuiet (juce::uint32 nowMs)
+{
+    const ModelLock lock (modelLock);
+    if (transactionOpen && nowMs - lastChangeMs >= (juce::uint32) undoGroupingMs)
+    {
+        undoManager.beginNewTransaction();
+        transactionOpen = false;
+    }
+}
+
+TzParamBase::ModelState TzParamBase::captureState() const
+{
+    ModelState state;
+    for (int i = 0; i < TzParamTable::numParameters; ++i)
+        state.values[(size_t) i] = getParameterNormalised (i);
+    state.snapshots = snapshots.createCopy();
+    return state;
+}
+
+void TzParamBase::recordStep (ModelState before)
+{
+    const ModelLock lock (modelLock);
+    auto after = captureState();
+    recordedValues = after.values;
+
+    if (before.values == after.values && before.snapshots.isEquivalentTo (after.snapshots))
+        return;
+
+    undoManager.perform (new ModelStep (*this, std::move (before), std::move (after)));
+    noteChange();
+}
+
+void TzParamBase::applyState (const ModelState& state)
+{
+    const ModelLock lock (modelLock);
+    ++quietWrites;
+
+    snapshots = state.snapshots.createCopy();
+
+    // The pattern first: the values that follow belong to it.
+    setParameterNormalised (TzParamTable::patternSnapshot, state.values[TzParamTable::patternSnapshot]);
+    currentPattern = patternOf (state.values[TzParamTable::patternSnapshot]);
+    for (int i = 0; i < TzParamTable::numParameters; ++i)
+        if (i != TzParamTable::patternSnapshot)
+            setParameterNormalised (i, state.values[(size_t) i]);
+
+    --quietWrites;
+    patternStoreReplaced();
+}
+
+//==============================================================================================
 void TzParamBase::selectPattern (int newPattern)
 {
+    const ModelLock lock (modelLock);
     const int old = currentPattern;
-    currentPattern = juce::jlimit (0, numPatterns - 1, newPattern);
+    const int target = juce::jlimit (0, numPatterns - 1, newPattern);
+    recordedValues[TzParamTable::patternSnapshot] = getParameterNormalised (TzParamTable::patternSnapshot);
 
-    if (! snapshots.isValid() || isRestoringState)
+    if (! snapshots.isValid() || isRestoringState || quietWrites > 0 || undoManager.isPerformingUndoRedo())
+    {
+        currentPattern = target;
         return;
+    }
+
+    if (target == old)
+        return;
+
+    auto before = captureState();
+    before.values[TzParamTable::patternSnapshot] = (float) old / rangeEnds[TzParamTable::patternSnapshot];
+
+    currentPattern = target;
+    ++quietWrites;
 
     auto leaving = snapshots.getChildWithName (snapType (old));
     for (int i = 1; i <= snapshotParamCount; ++i)
@@ -101,11 +265,15 @@ void TzParamBase::selectPattern (int newPattern)
     const auto entering = snapshots.getChildWithName (snapType (currentPattern));
     for (int i = 1; i <= snapshotParamCount; ++i)
         setParameterNormalised (i, (float) (double) entering.getProperty (paramIds[i], 0.0));
+
+    --quietWrites;
+    recordStep (std::move (before));
 }
 
 void TzParamBase::copyOrPastePattern (int action)
 {
-    const int pattern = (int) (getParameterNormalised (TzParamTable::patternSnapshot) * 11.0f);
+    const ModelLock lock (modelLock);
+    const int pattern = patternOf (getParameterNormalised (TzParamTable::patternSnapshot));
 
     if (action == 0)
     {
@@ -122,6 +290,7 @@ void TzParamBase::copyOrPastePattern (int action)
 
 void TzParamBase::pastePattern()
 {
+    const ModelLock lock (modelLock);
     if (! snapshots.isValid() || copySourcePattern < 0 || pasteTargetPattern < 0)
         return;
 
@@ -139,6 +308,7 @@ void TzParamBase::pastePattern()
 
 std::unique_ptr<juce::XmlElement> TzParamBase::createSnapshotXml()
 {
+    const ModelLock lock (modelLock);
     if (! snapshots.isValid())
         return {};
 
@@ -152,6 +322,7 @@ std::unique_ptr<juce::XmlElement> TzParamBase::createSnapshotXml()
 
 void TzParamBase::randomizeHexaPitch (bool reset)
 {
+    const ModelLock lock (modelLock);
     random.reseedFromEntropy();
 
     for (int i = 1; i <= 7; ++i)
@@ -160,9 +331,37 @@ void TzParamBase::randomizeHexaPitch (bool reset)
 
 void TzParamBase::initializeAllParameters()
 {
+    // Through the same path as every other write, so a value the tree has not caught up with yet
+    // cannot make a reset look like no change.
+    const ModelLock lock (modelLock);
     for (int i = 0; i < TzParamTable::numParameters; ++i)
-    {
         if (auto* p = parameterAt (i))
-            parameters->getParameterAsValue (paramIds[i]).setValue ((double) (p->getDefaultValue() * rangeEnds[(size_t) i]));
-    }
+            setParameterNormalised (i, p->getDefaultValue());
+}
+
+//==============================================================================================
+bool TzParamBase::canUndo()
+{
+    const ModelLock lock (modelLock);
+    return undoManager.canUndo();
+}
+
+bool TzParamBase::canRedo()
+{
+    const ModelLock lock (modelLock);
+    return undoManager.canRedo();
+}
+
+void TzParamBase::undo()
+{
+    const ModelLock lock (modelLock);
+    undoManager.undo();
+    transactionOpen = false;
+}
+
+void TzParamBase::redo()
+{
+    const ModelLock lock (modelLock);
+    undoManager.redo();
+    transactionOpen = false;
 }

@@ -1,31 +1,47 @@
 #pragma once
 
 #include "Model/TzParamTable.h"
+#include "Model/TzParameter.h"
 #include "Model/TzPatternSnapshotHandler.h"
 #include "Model/TzRandomSource.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
-#include <juce_events/juce_events.h>
+#include <array>
 #include <memory>
+#include <mutex>
 
-// The parameter model: the 58 host parameters in one parameter tree with an undo manager, the
-// pattern snapshots, and the operations that edit many values at once.
-class TzParamBase : public juce::MultiTimer,
-                    public juce::AudioProcessorValueTreeState::Listener,
-                    public TzPatternSnapshotHandler
+// The parameter model: the 58 host parameters in one parameter tree, the pattern snapshots, the
+// operations that edit many values at once, and their undo history.
+//
+// The model keeps its own undo history rather than letting the parameter tree write into one:
+// JUCE 7's tree copies parameter values into itself on its own timer, tens to hundreds of
+// milliseconds after the change, so its undo steps landed after the grouping had closed, split
+// or outlived the transaction they belonged to, and the loads of a pattern switch could not be
+// undone with the switch. Here every set value is recorded as it lands (TzParameter tells the
+// model on the thread that set it), a pattern switch, restore or preset load is one step that
+// carries every stored pattern, and changes that follow one another within 50 ms share one
+// transaction.
+//
+// Everything the model holds is guarded by `modelLock`, which every thread but the audio thread
+// may take; the audio thread only reports which parameters it moved (see the processor).
+class TzParamBase : public juce::AudioProcessorValueTreeState::Listener,
+                    public TzPatternSnapshotHandler,
+                    public TzParameter::Observer
 {
 public:
+    static constexpr int undoGroupingMs = 50;
+
     TzParamBase();
     ~TzParamBase() override;
 
-    void timerCallback (int) override {}
     void parameterChanged (const juce::String& parameterID, float newValue) override = 0;
 
     // Builds the parameter tree for `processor`, announces every parameter once with its default
     // and builds the twelve snapshots from the defaults.
     void createParameters (juce::AudioProcessor& processor);
 
-    // Writes a parameter from outside the host path, through the undoable tree property.
+    // Sets a parameter from its normalised value (real value = normalised x range end); the
+    // parameter snaps it to its interval.
     void setParameterNormalised (int index, float normalised);
     float getParameterNormalised (int index) const;
 
@@ -36,6 +52,11 @@ public:
 
     void randomizeHexaPitch (bool reset);
     void initializeAllParameters();
+
+    bool canUndo();
+    bool canRedo();
+    void undo();
+    void redo();
 
     juce::AudioProcessorValueTreeState& getParameterState() { return *parameters; }
     juce::UndoManager& getUndoManager()                     { return undoManager; }
@@ -48,9 +69,41 @@ public:
     void useFixedRandomSeed (std::int64_t seed)             { random.useFixedSeed (seed); }
 
 protected:
+    using ModelLock = std::lock_guard<std::recursive_mutex>;
+
+    // Reacts to a parameter value set on any thread but the audio thread, with `modelLock` held:
+    // a new pattern is selected at once, any other change is recorded for undo.
+    void afterParameterSet (int index);
+
+    // Records what a parameter moved to since it was last recorded (changes the audio thread
+    // made are recorded this way on the message thread).
+    void recordParameterChange (int index);
+
+    // Closes the undo transaction once no change came for the grouping time.
+    void closeUndoTransactionIfQuiet (juce::uint32 nowMs);
+
+    // Every parameter (normalised) and every stored pattern: what a switch, a restore or a
+    // preset load changes in one step.
+    struct ModelState
+    {
+        std::array<float, TzParamTable::numParameters> values {};
+        juce::ValueTree snapshots;
+    };
+
+    ModelState captureState() const;
+    void recordStep (ModelState before);
+
+    // The unit's per-pattern records must follow the pattern store after it was replaced as a
+    // whole (undo or redo of a switch or restore).
+    virtual void patternStoreReplaced() {}
+
+    int patternOf (float normalised) const;
+
+    std::recursive_mutex modelLock;
     juce::UndoManager undoManager;
     TzParamTable paramTable;
     std::unique_ptr<juce::AudioProcessorValueTreeState> parameters;
+    std::array<TzParameter*, TzParamTable::numParameters> parameterObjects {};
     juce::StringArray paramIds;
     int copySourcePattern = -1;
     int pasteTargetPattern = -1;
@@ -58,5 +111,16 @@ protected:
     bool isRestoringState = false;
 
 private:
+    class ParameterStep;
+    class ModelStep;
+
     juce::RangedAudioParameter* parameterAt (int index) const;
+    void applyState (const ModelState& state);
+    void noteChange();
+
+    // Values as last recorded in the undo history, normalised.
+    std::array<float, TzParamTable::numParameters> recordedValues {};
+    int quietWrites = 0;           // > 0 while the model itself writes what it records as one step
+    bool transactionOpen = false;
+    juce::uint32 lastChangeMs = 0;
 };

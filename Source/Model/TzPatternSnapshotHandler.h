@@ -2,6 +2,7 @@
 
 #include <juce_data_structures/juce_data_structures.h>
 #include <array>
+#include <atomic>
 
 // Twelve patterns of the 29 per-pattern parameters: the selected one lives in the parameters,
 // the others in the snapshot tree ("snapshot_hexa" with children "snap1" … "snap12", normalised
@@ -31,7 +32,8 @@ protected:
     void initSnapshots (const juce::StringArray& ids, const std::array<float, 58>& defaults);
     void restoreSnapshots (const juce::XmlElement& stateDocument);
 
-    int currentPattern = 0;
+    // Written under the model's lock; the editor reads it on the message thread meanwhile.
+    std::atomic<int> currentPattern { 0 };
     juce::ValueTree snapshots;
     juce::StringArray snapshotIds;   // the ids of the per-pattern parameters, as in every snap
     std::array<float, 58> rangeEnds {};

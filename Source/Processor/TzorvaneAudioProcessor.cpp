@@ -6,16 +6,22 @@
 
 namespace
 {
-// Room for the largest bursts the engine writes in one block (the 128-note sweep plus flushes),
-// so the host's MIDI buffer grows at most once.
+// Room for the largest bursts the engine writes in one block (the 128-note sweep plus flushes).
 constexpr int midiCapacityBytes = 32768;
 
-bool isMessageThread()
-{
-    return juce::MessageManager::existsAndIsCurrentThread();
-}
+static_assert (TzParamTable::numParameters <= 64, "one bit per parameter in parametersSetOnAudioThread");
 } // namespace
 
+// Threads, in one place. Hosts call every entry point from any thread; what each may do:
+// - the audio thread (processBlock, and host automation delivered there) never locks and never
+//   allocates: a parameter it sets only sets its bit in parametersSetOnAudioThread, and incoming
+//   MIDI key notes go into a lock-free queue; the message thread carries both out within a few
+//   milliseconds (carryOutDeferredWork);
+// - every other thread (the message thread, a host's UI or worker thread restoring state or
+//   automating, the thread that builds or deletes the processor) takes the model lock and does
+//   the work at once and in full: a pattern switch, a restore, a save;
+// - the deferred work itself runs under the same lock, from a ticker that cannot outlive the
+//   processor, so it never meets a half-restored or a destroyed one.
 TzorvaneAudioProcessor::TzorvaneAudioProcessor (const juce::File& settingsFolderToUse)
     : juce::AudioProcessor (BusesProperties().withOutput ("Output", juce::AudioChannelSet::stereo(), true)),
       TzParamBase(),
@@ -31,24 +37,42 @@ TzorvaneAudioProcessor::TzorvaneAudioProcessor (const juce::File& settingsFolder
     midiKeyControl.emptyQueue();
     midiKeyControl.fillKeyMap();
 
-    createParameters (*this);
+    {
+        // The parameter tree starts a timer of its own on the message thread as it is built.
+        const tzthreads::MessageThreadPause pause;
+        createParameters (*this);
+    }
+
     loadSettings();
 
     if (juce::PluginHostType().isCubase())
         engine->setAlignStartToBeat (true);
 
-    stopTimer (undoGroupingTimer);
-    startTimer (messageThreadTimer, messageThreadIntervalMs);
+    // Until the ticker first runs, the message thread is known only if it built the processor.
+    if (juce::MessageManager::existsAndIsCurrentThread())
+        messageThreadSeen.store (juce::Thread::getCurrentThreadId());
+
+    deferredWork = std::make_unique<tzthreads::MessageThreadTicker> ([this] { carryOutDeferredWork(); },
+                                                                     messageThreadIntervalMs);
 }
 
 TzorvaneAudioProcessor::~TzorvaneAudioProcessor()
 {
-    stopTimer (undoGroupingTimer);
-    stopTimer (messageThreadTimer);
+    // First: after this nothing deferred runs, and nothing is running.
+    deferredWork.reset();
 
-    if (parameters != nullptr)
-        for (const auto& id : paramIds)
-            parameters->removeParameterListener (id, this);
+    for (auto* parameter : parameterObjects)
+        if (parameter != nullptr)
+            parameter->setObserver (nullptr);
+
+    {
+        // The parameter tree goes while its timer cannot run (the host may delete on any thread).
+        const tzthreads::MessageThreadPause pause;
+        if (parameters != nullptr)
+            for (const auto& id : paramIds)
+                parameters->removeParameterListener (id, this);
+        parameters.reset();
+    }
 
     engine.reset();
 }
@@ -90,6 +114,8 @@ void TzorvaneAudioProcessor::renderBlock (juce::AudioBuffer<Sample>& buffer, juc
 {
     const int n = buffer.getNumSamples();
 
+    audioThreads.noteCurrentThread();
+
     // The play head is handed over before every block: a wrapper may replace it between blocks.
     firstBlockSeen = true;
     engine->setHostPlayHead (getPlayHead());
@@ -112,8 +138,9 @@ void TzorvaneAudioProcessor::renderBlock (juce::AudioBuffer<Sample>& buffer, juc
     }
 
     // Incoming MIDI is never passed through: the host receives only what the engine generated.
+    // The host's buffer keeps its own storage (every wrapper reserves far more than a block of
+    // this plug-in's output needs), so nothing is reallocated here.
     midi.clear();
-    midi.ensureSize (midiCapacityBytes);
     midi.addEvents (generatedMidi, 0, -1, 0);
 }
 
@@ -144,46 +171,50 @@ void TzorvaneAudioProcessor::useFixedRandomSeed (std::int64_t seed)
     TzParamBase::useFixedRandomSeed (seed + 1);
 }
 
-void TzorvaneAudioProcessor::requestUndoGrouping()
+//==============================================================================
+bool TzorvaneAudioProcessor::isOnAudioThread() const noexcept
 {
-    // Changes that follow one another within 50 ms form one undo step.
-    if (isMessageThread())
-        startTimer (undoGroupingTimer, undoGroupingMs);
-    else
-        undoGroupingRequested.store (true);
+    // A host that plays on its message thread (an offline render, a test) is not kept waiting:
+    // the thread the deferred work last ran on is the message thread, whatever else it does.
+    return audioThreads.isCurrentThread()
+        && juce::Thread::getCurrentThreadId() != messageThreadSeen.load (std::memory_order_relaxed);
+}
+
+void TzorvaneAudioProcessor::parameterValueSet (int parameterIndex)
+{
+    if (isOnAudioThread())
+    {
+        parametersSetOnAudioThread.fetch_or (std::uint64_t { 1 } << parameterIndex, std::memory_order_acq_rel);
+        return;
+    }
+
+    const ModelLock lock (modelLock);
+
+    // The engine learns of a new pattern before the switch loads its values, so they land in
+    // the new pattern's record of the unit (JUCE tells the listeners only after this returns).
+    if (parameterIndex == TzParamTable::patternSnapshot && engine != nullptr)
+        engine->onParameterChanged (paramIds[parameterIndex],
+                                    getParameterNormalised (parameterIndex) * rangeEnds[(size_t) parameterIndex]);
+
+    afterParameterSet (parameterIndex);
 }
 
 void TzorvaneAudioProcessor::parameterChanged (const juce::String& parameterID, float newValue)
 {
+    // Called by JUCE with its listener locks held, on the thread that set the value: only
+    // atomic stores here. The model reacts in parameterValueSet.
     if (engine != nullptr)
         engine->onParameterChanged (parameterID, newValue);
-
-    const bool onMessageThread = isMessageThread();
 
     if (parameterID == "global_root" || parameterID == "global_scale")
     {
         (parameterID == "global_root" ? displayRoot : displayScale).store ((int) newValue);
 
-        if (onMessageThread)
-        {
-            displayQuantizer.root = displayRoot.load();
-            displayQuantizer.scale = displayScale.load();
-            displayQuantizer.recalculate();
-            refreshScaleMapText();
-        }
+        // The display text is a juce::Value the editor reads: the message thread writes it.
+        if (! isOnAudioThread() && juce::MessageManager::existsAndIsCurrentThread())
+            refreshScaleDisplay();
         else
-        {
             scaleDisplayOutdated.store (true);
-        }
-    }
-    else if (parameterID == "pattern_snapshot")
-    {
-        // Switching patterns rewrites 29 parameters through the value tree, which only the
-        // message thread may touch; a switch automated by the host is carried out there.
-        if (onMessageThread)
-            selectPattern ((int) newValue);
-        else
-            pendingPatternSelection.store ((int) newValue);
     }
     else if (parameterID == "seqtype")
     {
@@ -193,54 +224,72 @@ void TzorvaneAudioProcessor::parameterChanged (const juce::String& parameterID, 
     {
         midiKeyControl.setEnabled (newValue > 0.0f);
     }
-
-    requestUndoGrouping();
 }
 
-void TzorvaneAudioProcessor::timerCallback (int timerId)
+void TzorvaneAudioProcessor::refreshScaleDisplay()
 {
-    if (timerId == undoGroupingTimer)
-    {
-        undoManager.beginNewTransaction();
-        stopTimer (undoGroupingTimer);
-    }
-    else if (timerId == messageThreadTimer)
-    {
-        runMessageThreadWork();
-    }
+    displayQuantizer.root = displayRoot.load();
+    displayQuantizer.scale = displayScale.load();
+    displayQuantizer.recalculate();
+    refreshScaleMapText();
 }
 
-void TzorvaneAudioProcessor::runMessageThreadWork()
+void TzorvaneAudioProcessor::carryOutDeferredWork()
 {
-    // The switch lands on the pattern the parameter names now, not the one that was requested:
-    // the parameter may have moved again meanwhile (a restore, a key, the editor), and the
-    // pattern shown must never part from it.
-    if (pendingPatternSelection.exchange (-1) >= 0)
-        selectPattern (juce::roundToInt (getParameterNormalised (TzParamTable::patternSnapshot) * rangeEnds[TzParamTable::patternSnapshot]));
+    messageThreadSeen.store (juce::Thread::getCurrentThreadId(), std::memory_order_relaxed);
+
+    {
+        // A host thread in the middle of a restore holds the lock: the work waits for the next
+        // tick rather than the editor for the restore.
+        std::unique_lock<std::recursive_mutex> lock (modelLock, std::try_to_lock);
+        if (lock.owns_lock())
+        {
+            // Values first, in the pattern they were set in; then a switch lands on the pattern
+            // the parameter names now (it may have moved again since the audio thread set it).
+            const auto setOnAudioThread = parametersSetOnAudioThread.exchange (0, std::memory_order_acq_rel);
+            for (int i = 0; i < TzParamTable::numParameters; ++i)
+                if (i != TzParamTable::patternSnapshot && (setOnAudioThread & (std::uint64_t { 1 } << i)) != 0)
+                    recordParameterChange (i);
+
+            if ((setOnAudioThread & (std::uint64_t { 1 } << TzParamTable::patternSnapshot)) != 0)
+                selectPattern (patternOf (getParameterNormalised (TzParamTable::patternSnapshot)));
+
+            midiKeyControl.drain ([this] (int parameterIndex, float normalised)
+            {
+                setParameterNormalised (parameterIndex, normalised);
+            });
+
+            closeUndoTransactionIfQuiet (juce::Time::getMillisecondCounter());
+        }
+    }
 
     if (scaleDisplayOutdated.exchange (false))
-    {
-        displayQuantizer.root = displayRoot.load();
-        displayQuantizer.scale = displayScale.load();
-        displayQuantizer.recalculate();
-        refreshScaleMapText();
-    }
-
-    midiKeyControl.drain ([this] (int parameterIndex, float normalised)
-    {
-        setParameterNormalised (parameterIndex, normalised);
-    });
-
-    if (undoGroupingRequested.exchange (false))
-        startTimer (undoGroupingTimer, undoGroupingMs);
+        refreshScaleDisplay();
 
     if (engine != nullptr)
         engine->publishToMessageThread();
 }
 
+void TzorvaneAudioProcessor::patternStoreReplaced()
+{
+    // Every pattern the unit does not show plays what the store holds; the shown one follows
+    // the parameters, which have just been set.
+    for (int p = 0; p < numPatterns; ++p)
+    {
+        if (p == currentPattern)
+            continue;
+
+        const auto snap = snapshots.getChildWithName (snapType (p));
+        for (int i = 1; i <= snapshotParamCount; ++i)
+            engine->storePatternValue (TzOrvane_MainEngine::hexaSequencerKind, p, paramIds[i],
+                                       (float) ((double) snap.getProperty (paramIds[i], 0.0) * rangeEnds[(size_t) i]));
+    }
+}
+
 //==============================================================================
 std::unique_ptr<juce::XmlElement> TzorvaneAudioProcessor::createStateDocument()
 {
+    const ModelLock lock (modelLock);
     auto document = std::make_unique<juce::XmlElement> ("TZORVANEFREE");
 
     // The version text read as a number stops at the second point (1.1), narrowed to float.
@@ -275,6 +324,12 @@ std::unique_ptr<juce::XmlElement> TzorvaneAudioProcessor::createStateDocument()
 
 void TzorvaneAudioProcessor::restoreFromDocument (const juce::XmlElement& document)
 {
+    // The whole restore is one step, for undo and for every other thread: nothing deferred or
+    // concurrent runs against a half-restored state.
+    const ModelLock lock (modelLock);
+    auto before = captureState();
+    before.values[TzParamTable::patternSnapshot] = (float) currentPattern / rangeEnds[TzParamTable::patternSnapshot];
+
     isRestoringState = true;
 
     if (document.hasTagName ("TZORVANEFREE"))
@@ -307,9 +362,12 @@ void TzorvaneAudioProcessor::restoreFromDocument (const juce::XmlElement& docume
     // The hexa unit is this edition's only sequencer and plays whatever "seqtype" says, so this
     // does not wait for kind 4: otherwise a document whose copy of the selected pattern differs
     // from its parameters (or lacks it) would play what the editor does not show.
-    const int live = (int) (getParameterNormalised (TzParamTable::patternSnapshot) * 11.0f);
+    const int live = patternOf (getParameterNormalised (TzParamTable::patternSnapshot));
     for (int i = 1; i <= snapshotParamCount; ++i)
         engine->getUnit().setPatternParameter (live, paramIds[i], getParameterNormalised (i) * rangeEnds[(size_t) i]);
+
+    currentPattern = live;
+    recordStep (std::move (before));
 }
 
 void TzorvaneAudioProcessor::getStateInformation (juce::MemoryBlock& destData)

@@ -3,6 +3,7 @@
 #include "Engine/TzOrvane_MainEngine.h"
 #include "Model/TzParamBase.h"
 #include "Presets/PluginSettingState.h"
+#include "Processor/TzHostThreads.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 #include <atomic>
@@ -16,16 +17,7 @@ class TzorvaneAudioProcessor : public juce::AudioProcessor,
                                public PluginSettingState
 {
 public:
-    enum TimerIds
-    {
-        undoGroupingTimer = 0,
-        // Runs all the time on the message thread: applies queued MIDI key notes, publishes the
-        // engine's position and chain slot, and carries out reactions to parameter changes that
-        // arrived on other threads (the audio thread must never lock or allocate).
-        messageThreadTimer = 1
-    };
-
-    static constexpr int undoGroupingMs = 50;
+    // How often the message thread carries out what other threads handed over.
     static constexpr int messageThreadIntervalMs = 2;
 
     explicit TzorvaneAudioProcessor (const juce::File& settingsFolder = PluginSettingState::defaultSettingsFolder());
@@ -54,8 +46,13 @@ public:
     void setStateInformation (const void* data, int sizeInBytes) override;
     bool isBusesLayoutSupported (const BusesLayout& layouts) const override;
 
-    void timerCallback (int timerId) override;
     void parameterChanged (const juce::String& parameterID, float newValue) override;
+    void parameterValueSet (int parameterIndex) override;
+
+    // Message thread: carries out at once what the audio thread handed over (switches, MIDI key
+    // notes, changes to record for undo) and publishes the engine's position. A timer calls it
+    // every few milliseconds; tests call it to settle without waiting.
+    void carryOutDeferredWork();
 
     // The state document: every parameter, the preset name and path, and the pattern store.
     std::unique_ptr<juce::XmlElement> createStateDocument();
@@ -73,8 +70,9 @@ public:
 private:
     template <typename Sample>
     void renderBlock (juce::AudioBuffer<Sample>&, juce::MidiBuffer&, bool bypassed);
-    void runMessageThreadWork();
-    void requestUndoGrouping();
+    void patternStoreReplaced() override;
+    void refreshScaleDisplay();
+    bool isOnAudioThread() const noexcept;
 
     std::unique_ptr<TzOrvane_MainEngine> engine;
     bool firstBlockSeen = false;
@@ -82,11 +80,14 @@ private:
     juce::MidiBuffer generatedMidi;
     juce::AudioBuffer<float> noAudio;    // the engine's audio argument on the double-precision path
 
-    // Reactions to changes made off the message thread, carried out by the message-thread timer.
-    std::atomic<bool> undoGroupingRequested { false };
-    std::atomic<int> pendingPatternSelection { -1 };
+    // Which thread may do what (see parameterValueSet): the audio thread takes no lock and
+    // allocates nothing, so what it starts is handed to the message thread through these.
+    tzthreads::AudioThreads audioThreads;
+    std::atomic<juce::Thread::ThreadID> messageThreadSeen { nullptr };
+    std::atomic<std::uint64_t> parametersSetOnAudioThread { 0 };
     std::atomic<bool> scaleDisplayOutdated { false };
     std::atomic<int> displayRoot { 0 }, displayScale { 0 };
+    std::unique_ptr<tzthreads::MessageThreadTicker> deferredWork;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (TzorvaneAudioProcessor)
 };

@@ -18,6 +18,7 @@
 #include <mutex>
 #include <set>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace
@@ -393,6 +394,57 @@ TEST_F (Vst2Host, ChunkRoundTripRestoresParameters)
 
     EXPECT_NEAR (e->getParameter (e, swing), 0.3f, 1.0e-4f);
     EXPECT_EQ (plugin.chunk(), saved);
+}
+
+// The value of one attribute of one element of the state document inside a chunk, as text.
+static std::string chunkAttribute (const std::string& chunk, const std::string& element, const std::string& attribute)
+{
+    const auto start = chunk.find ("<" + element + " ");
+    if (start == std::string::npos)
+        return {};
+    const auto end = chunk.find ('>', start);
+    const auto key = chunk.find (" " + attribute + "=\"", start);
+    if (key == std::string::npos || key > end)
+        return {};
+    const auto valueStart = key + attribute.size() + 3;
+    return chunk.substr (valueStart, chunk.find ('"', valueStart) - valueStart);
+}
+
+// A host opening a project builds a fresh instance and hands it the stored chunk on its own
+// thread (JUCE's Linux VST2 wrapper passes it on there, not on the message thread). Every pattern
+// must come back as it was saved, also once the plug-in's message thread has had time to act.
+TEST_F (Vst2Host, ReopeningAProjectKeepsEveryPattern)
+{
+    constexpr int pitch0 = 1, pattern = 30;
+    ASSERT_STREQ (parameterNames[pitch0], "Hexa Pitch0");
+    ASSERT_STREQ (parameterNames[pattern], "Pattern Snapshot");
+
+    for (int run = 0; run < 5; ++run)
+    {
+        // The user edits pattern 1, then pattern 6, a moment apart.
+        auto* e = plugin.effect;
+        const auto pause = [] { std::this_thread::sleep_for (std::chrono::milliseconds (20)); };
+        e->setParameter (e, pattern, 0.0f);
+        pause();
+        e->setParameter (e, pitch0, 3.0f / 12.0f);
+        e->setParameter (e, pattern, 5.0f / 11.0f);
+        pause();
+        e->setParameter (e, pitch0, 9.0f / 12.0f);
+        const auto saved = plugin.chunk();
+        ASSERT_EQ (chunkAttribute (saved, "snap1", "hexa_pitch_step0"), "0.25");
+        ASSERT_EQ (chunkAttribute (saved, "snap6", "hexa_pitch_step0"), "0.75");
+
+        Plugin reopened;
+        ASSERT_NE (reopened.effect, nullptr);
+        std::string copy = saved;
+        reopened.dispatch (effSetChunk, 0, (VstIntPtr) copy.size(), copy.data());
+        std::this_thread::sleep_for (std::chrono::milliseconds (50));
+
+        const auto again = reopened.chunk();
+        EXPECT_EQ (chunkAttribute (again, "snap1", "hexa_pitch_step0"), "0.25") << "run " << run;
+        EXPECT_EQ (chunkAttribute (again, "snap6", "hexa_pitch_step0"), "0.75") << "run " << run;
+        EXPECT_EQ (again, saved) << "run " << run;
+    }
 }
 
 TEST_F (Vst2Host, StoppingTheTransportSendsNoteOffsForEveryNote)

@@ -339,6 +339,9 @@ TEST (MidiKeyControl, NotesSelectPatternsAndTransposeOnTheMessageThread)
         juce::MidiBuffer in;
         in.addEvent (juce::MidiMessage::noteOn (5, c.note, 0.8f), 17);
         s.host.processBlock (512, in);
+        // A loaded machine may hold the message thread's timer back; a note that changes nothing
+        // has 30 ms to show that it does not.
+        tztest::pumpUntil ([&] { return s.get (c.id) == c.expected; }, 2000);
         tztest::pumpMessages (30);
         EXPECT_EQ (s.get (c.id), c.expected) << "note " << c.note;
     }

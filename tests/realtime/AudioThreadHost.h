@@ -25,7 +25,8 @@ enum Traffic : unsigned
     midiKeyNotes          = 1u << 7,    // notes arrive on the MIDI input with key control on
     parameterThread       = 1u << 8,    // another thread sets parameters while the audio thread plays
     blocksAboveAnnounced  = 1u << 9,    // blocks up to 8192 samples after announcing 512
-    everything            = (1u << 10) - 1
+    sysexInput            = 1u << 10,   // SysEx messages arrive on the MIDI input
+    everything            = (1u << 11) - 1
 };
 
 // A host that plays the processor on an audio thread of its own, the way a DAW does: the play
@@ -46,7 +47,8 @@ public:
         maxBlockSize = (traffic & blocksAboveAnnounced) != 0 ? 8192 : 4096;
 
         audio.setSize (2, maxBlockSize);
-        midi.ensureSize (65536);
+        // As much room as JUCE's VST2 and VST3 wrappers reserve for their MIDI buffer.
+        midi.ensureSize (2048);
         output.reserve (1 << 20);
 
         for (auto* p : processor.getParameters())
@@ -151,9 +153,8 @@ private:
 
             juce::AudioBuffer<float> block (audio.getArrayOfWritePointers(), 2, n);
             {
-                // The first block may still settle buffers the host handed over; every later
-                // block must do without the heap and without locks.
-                ScopedArm armed (b > 0 ? Trap::allocationsAndLocks : Trap::nothing);
+                // Every block, the first included, does without the heap and without locks.
+                ScopedArm armed (Trap::allocationsAndLocks);
                 processor.processBlock (block, midi);
             }
 
@@ -208,6 +209,19 @@ private:
     void prepareIncomingMidi (int b, int numSamples)
     {
         midi.clear();
+
+        if ((traffic & sysexInput) != 0 && b % 4 == 1)
+        {
+            // A device inquiry reply and a longer dump, as controllers send them.
+            const juce::uint8 inquiry[] { 0xf0, 0x7e, 0x00, 0x06, 0x02, 0x41, 0x10, 0x01, 0x00, 0x00, 0x01, 0x00, 0x00, 0x00, 0xf7 };
+            juce::uint8 dump[96] { 0xf0, 0x43, 0x10 };
+            for (size_t i = 3; i < sizeof (dump) - 1; ++i)
+                dump[i] = (juce::uint8) (i * 7 % 128);
+            dump[sizeof (dump) - 1] = 0xf7;
+            midi.addEvent (inquiry, (int) sizeof (inquiry), 0);
+            midi.addEvent (dump, (int) sizeof (dump), numSamples - 1);
+        }
+
         if ((traffic & midiKeyNotes) == 0 || b % 3 != 0)
             return;
 
@@ -224,11 +238,11 @@ private:
     }
 
     // The host's own parameter changes. JUCE's parameter classes notify their listeners under
-    // their listener locks, on the audio thread as VST3 and AU hosts deliver automation; those
-    // locks are JUCE's, so only the heap is trapped here.
+    // their listener locks (recursive CriticalSections), on the audio thread as VST3 and AU hosts
+    // deliver automation; those locks are JUCE's, so the heap and every other lock are trapped.
     void automateFromAudioThread (int b)
     {
-        ScopedArm armed (Trap::allocations);
+        ScopedArm armed (Trap::allocationsAndPlainLocks);
 
         if ((traffic & hostPatternSwitches) != 0 && b % 17 == 0)
         {

@@ -53,7 +53,8 @@ namespace
 thread_local int armedLevel = 0;
 
 constexpr int allocationLevel = 1;
-constexpr int lockLevel = 2;
+constexpr int plainLockLevel = 2;
+constexpr int lockLevel = 3;
 
 std::atomic<int> trapped { 0 };
 std::atomic<bool> reportReady { false };
@@ -178,7 +179,13 @@ void release (void* p)
 namespace tzrt
 {
 bool isAvailable()                { return true; }
-void arm (Trap what)              { armedLevel = what == Trap::allocationsAndLocks ? lockLevel : (what == Trap::allocations ? allocationLevel : 0); }
+void arm (Trap what)
+{
+    armedLevel = what == Trap::allocationsAndLocks        ? lockLevel
+               : what == Trap::allocationsAndPlainLocks   ? plainLockLevel
+               : what == Trap::allocations                ? allocationLevel
+                                                          : 0;
+}
 void disarm()                     { armedLevel = 0; }
 int trappedCount()                { return trapped.load(); }
 
@@ -250,7 +257,8 @@ int posix_memalign (void** result, size_t alignment, size_t bytes)
 
 int pthread_mutex_lock (pthread_mutex_t* mutex)
 {
-    noteCall (lockLevel, "pthread_mutex_lock", 0);
+    const bool recursive = (mutex->__data.__kind & 3) == PTHREAD_MUTEX_RECURSIVE_NP;
+    noteCall (recursive ? lockLevel : plainLockLevel, "pthread_mutex_lock", 0);
     return mutexLock() (mutex);
 }
 }

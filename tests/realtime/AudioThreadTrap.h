@@ -15,6 +15,8 @@ enum class Trap
 {
     nothing,
     allocations,          // heap calls only
+    allocationsAndPlainLocks, // heap calls and non-recursive mutexes (std::mutex, as JUCE's
+                          // message-thread check takes); JUCE's CriticalSections are recursive
     allocationsAndLocks   // heap calls and pthread_mutex_lock
 };
 

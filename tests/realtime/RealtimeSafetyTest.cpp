@@ -35,7 +35,7 @@ void configureFor (tztest::ProcessorFixture& f, unsigned traffic)
             f.set ("chainer_step" + juce::String (s + 1), slots[s]);
     }
 
-    if ((traffic & tzrt::midiKeyNotes) != 0)
+    if ((traffic & (tzrt::midiKeyNotes | tzrt::sysexInput)) != 0)
         f.set ("midiinput_input", 1);
 
     if (traffic == tzrt::everything)
@@ -49,7 +49,7 @@ void configureFor (tztest::ProcessorFixture& f, unsigned traffic)
 // audio thread handed over.
 void settleMessageThread (tztest::ProcessorFixture& f)
 {
-    f.processor->timerCallback (TzorvaneAudioProcessor::messageThreadTimer);
+    f.processor->carryOutDeferredWork();
 }
 
 // A frame of its own, for the report to name.
@@ -65,20 +65,21 @@ TEST (AudioThreadTrap, CatchesHeapAndLockCallsOnlyWhereArmed)
     if (! tzrt::isAvailable())
         GTEST_SKIP() << "a sanitizer owns the allocator in this build";
 
-    struct Case { const char* what; bool isLock; std::function<void()> work; };
+    enum Kind { heap, plainLock, recursiveLock };
+    struct Case { const char* what; Kind kind; std::function<void()> work; };
     std::mutex standardMutex;
     juce::CriticalSection criticalSection;
     void* heldBlock = nullptr;
 
     const Case cases[] {
-        { "operator new",          false, [] { escape = new int (7); delete (int*) escape; } },
-        { "malloc",                false, [] { escape = std::malloc (100); std::free (escape); } },
-        { "free of a block from before", false, [&] { std::free (heldBlock); } },
-        { "std::vector growth",    false, [] { std::vector<int> v; v.push_back (1); escape = v.data(); } },
-        { "juce::String from text", false, [] { juce::String s ("longer than any small-string room"); escape = (void*) s.toRawUTF8(); } },
-        { "juce::MidiBuffer growth", false, [] { juce::MidiBuffer b; b.addEvent (juce::MidiMessage::noteOn (1, 60, 0.5f), 0); } },
-        { "std::mutex",            true,  [&] { std::lock_guard<std::mutex> lock (standardMutex); } },
-        { "juce::CriticalSection", true,  [&] { const juce::ScopedLock lock (criticalSection); } },
+        { "operator new",          heap, [] { escape = new int (7); delete (int*) escape; } },
+        { "malloc",                heap, [] { escape = std::malloc (100); std::free (escape); } },
+        { "free of a block from before", heap, [&] { std::free (heldBlock); } },
+        { "std::vector growth",    heap, [] { std::vector<int> v; v.push_back (1); escape = v.data(); } },
+        { "juce::String from text", heap, [] { juce::String s ("longer than any small-string room"); escape = (void*) s.toRawUTF8(); } },
+        { "juce::MidiBuffer growth", heap, [] { juce::MidiBuffer b; b.addEvent (juce::MidiMessage::noteOn (1, 60, 0.5f), 0); } },
+        { "std::mutex",            plainLock, [&] { std::lock_guard<std::mutex> lock (standardMutex); } },
+        { "juce::CriticalSection", recursiveLock, [&] { const juce::ScopedLock lock (criticalSection); } },
     };
 
     for (const auto& c : cases)
@@ -87,7 +88,10 @@ TEST (AudioThreadTrap, CatchesHeapAndLockCallsOnlyWhereArmed)
         heldBlock = std::malloc (64);
 
         EXPECT_GE (trappedOnArmedThread (Trap::allocationsAndLocks, c.work), 1);
-        if (c.isLock)
+        heldBlock = std::malloc (64);
+        EXPECT_EQ (trappedOnArmedThread (Trap::allocationsAndPlainLocks, c.work) > 0, c.kind != recursiveLock)
+            << "JUCE's recursive locks pass when only plain ones are trapped";
+        if (c.kind != heap)
         {
             EXPECT_EQ (trappedOnArmedThread (Trap::allocations, c.work), 0) << "locks pass when only the heap is trapped";
         }
@@ -121,6 +125,8 @@ TEST (AudioThread, NeitherAllocatesNorLocksWhilePlaying)
         { "MIDI key notes",              tzrt::midiKeyNotes },
         { "parameters from another thread", tzrt::parameterThread },
         { "blocks above the announced size", tzrt::blocksAboveAnnounced },
+        { "SysEx input with MIDI key control on", tzrt::sysexInput },
+        { "automation with MIDI key control on", tzrt::hostAutomation | tzrt::hostPatternSwitches | tzrt::sysexInput | tzrt::midiKeyNotes },
         { "everything at once",          tzrt::everything },
     };
 
@@ -146,7 +152,7 @@ TEST (AudioThread, NeitherAllocatesNorLocksWhilePlaying)
             EXPECT_EQ (f.processor->getCurrentPattern(), host.getLastPatternSwitch());
         }
 
-        if (c.traffic == tzrt::midiKeyNotes)
+        if ((c.traffic & tzrt::midiKeyNotes) != 0 && (c.traffic & tzrt::hostPatternSwitches) == 0)
         {
             EXPECT_EQ (f.processor->getCurrentPattern(), host.getLastPatternKey() - 36);
             EXPECT_EQ ((int) f.get ("global_transp"), host.getLastTransposeKey() - 60);
