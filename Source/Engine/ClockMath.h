@@ -2,6 +2,7 @@
 
 #include "Model/DivisionTable.h"
 #include <cmath>
+#include <cstdint>
 
 // The clock's arithmetic as free functions, so the timing rules test without a host.
 namespace tzclock
@@ -20,12 +21,20 @@ inline double stepIncrement (double tempo, double sampleRate, int division)
     return (1.0 / ((60.0 / tempo) * 4.0 * d.bars * 0.0625)) * d.factor / sampleRate;
 }
 
-// Where in the cycle the host position falls. Tempo cancels out: the cycle is locked to the
-// host's bar grid (bars of four beats counted from position 0).
-inline double cyclePhaseAtPpq (double ppq, double tempo, double sampleRate, int division)
+inline double beatsPerSample (double tempo, double sampleRate)   { return tempo / (60.0 * sampleRate); }
+
+// 16-step cycles per beat (quarter note). Tempo does not enter: the cycle is locked to the host's
+// bar grid, bars of four beats counted from position 0.
+inline double cyclesPerBeat (int division)
 {
-    const double samplesPerBeat = sampleRate * 60.0 / tempo;
-    const double x = cyclePhaseIncrement (tempo, sampleRate, division) * samplesPerBeat * ppq;
+    const auto& d = tzDivisionAt (division);
+    return d.factor / (4.0 * d.bars);
+}
+
+// Where in the cycle the host position falls.
+inline double cyclePhaseAtPpq (double ppq, int division)
+{
+    const double x = ppq * cyclesPerBeat (division);
     return x - std::floor (x);
 }
 
@@ -39,5 +48,161 @@ inline int stepOfPhase (double phase)
 inline double swingAmount (double parameterValue)
 {
     return parameterValue * parameterValue * 0.8;
+}
+
+// One host block as the clock sees it: sample i lies at host position ppq + i * beatsPerSample.
+// Every position is computed from the block start, never accumulated, so where a step starts does
+// not depend on how the host cut its blocks, and a search and a sample-by-sample walk evaluate the
+// very same numbers.
+struct BlockGrid
+{
+    double ppq = 0.0;
+    double beatsPerSample = 0.0;
+    double cyclesPerBeat = 1.0;
+    int numSamples = 0;
+
+    double cyclePositionAt (int i) const     { return (ppq + (double) i * beatsPerSample) * cyclesPerBeat; }
+
+    // Cycles completed since position 0, times 16, plus the step within the cycle. Never
+    // decreases within a block.
+    std::int64_t stepIndexAt (int i) const
+    {
+        const double x = cyclePositionAt (i);
+        const double cycle = std::floor (x);
+        return (std::int64_t) cycle * 16 + stepOfPhase (x - cycle);
+    }
+
+    int stepAt (int i) const                 { return (int) (stepIndexAt (i) & 15); }
+    std::int64_t cycleAt (int i) const       { return stepIndexAt (i) >> 4; }
+
+    // Whether sample i lies within a sliver before the next step's start. floor(phase * 15.9999)
+    // puts each step's start a little after its sixteenth (up to 6e-6 of a cycle, at step 15),
+    // so a host that lands exactly on a sixteenth (a loop start, a relocation, a start on a
+    // beat) is still in the step before it for that sliver. A step never starts there: the
+    // next one starts on its own sample instead, and the landing plays one note, not two.
+    bool liesInSliverBeforeNextStep (int i) const
+    {
+        const double x = cyclePositionAt (i);
+        const double cycle = std::floor (x);
+        const int s = stepOfPhase (x - cycle);
+        const double next = s == 15 ? cycle + 1.0 : cycle + (s + 1) / 15.9999;
+        return next - x < sliverBeforeStep;
+    }
+
+    static constexpr double sliverBeforeStep = 1.0e-5;   // cycles
+};
+
+// An odd step that is due but held back by the swing. It starts at the first sample i at which
+// `elapsedAtOrigin + (i - origin) * increment` reaches `swing` steps: the hold is counted from the
+// sample at which the step became due, so a swung step never starts before its swung time.
+struct SwingHold
+{
+    int step = -1;                  // the odd step held back, or -1
+    int origin = 0;                 // sample (in the current block) the count runs from
+    double elapsedAtOrigin = 0.0;   // steps already held before `origin`
+    double swing = 0.0;             // steps to hold, 0 to 0.8
+    double increment = 0.0;         // steps per sample
+
+    bool endsBy (int i) const       { return elapsedAtOrigin + (double) (i - origin) * increment >= swing; }
+};
+
+struct StepStart
+{
+    bool found = false;
+    int sample = 0;                 // within the block
+    int step = 0;                   // 0 to 15
+    std::int64_t cycle = 0;         // cycles since position 0
+};
+
+// The first sample after `i` whose step index differs from that of sample i, or the block length
+// when there is none in the block. Solved from the position formula, then settled on the exact
+// sample by evaluating the formula itself on either side.
+inline int nextStepBoundary (const BlockGrid& grid, int i)
+{
+    const int n = grid.numSamples;
+    const double perSample = grid.beatsPerSample * grid.cyclesPerBeat;
+    if (i + 1 >= n || ! (perSample > 0.0))
+        return n;
+
+    const auto index = grid.stepIndexAt (i);
+    const auto cycle = index >> 4;
+    const int nextStep = (int) (index & 15) + 1;
+    const double boundary = nextStep == 16 ? (double) (cycle + 1) : (double) cycle + nextStep / 15.9999;
+
+    const double estimate = std::ceil ((boundary / grid.cyclesPerBeat - grid.ppq) / grid.beatsPerSample);
+    if (! (estimate < (double) n + 2.0))
+        return n;
+
+    int j = estimate > (double) (i + 1) ? (int) estimate : i + 1;
+    while (j - 1 > i && grid.stepIndexAt (j - 1) != index)
+        --j;
+    while (j < n && grid.stepIndexAt (j) == index)
+        ++j;
+    return j < n ? j : n;
+}
+
+// The first sample at or after `i` by which the hold ends, or the block length.
+inline int swingHoldEnd (const SwingHold& hold, int i, int n)
+{
+    if (hold.endsBy (i))
+        return i;
+    if (! (hold.increment > 0.0))
+        return n;
+
+    const double estimate = (double) hold.origin + std::ceil ((hold.swing - hold.elapsedAtOrigin) / hold.increment);
+    if (! (estimate < (double) n + 2.0))
+        return n;
+
+    int j = estimate > (double) (i + 1) ? (int) estimate : i + 1;
+    while (j - 1 > i && hold.endsBy (j - 1))
+        --j;
+    while (j < n && ! hold.endsBy (j))
+        ++j;
+    return j < n ? j : n;
+}
+
+// The next sample at or after `from` at which a step starts: the first whose step differs from
+// `currentStep`, where an odd step first waits out its swing hold. The work is a handful of
+// position evaluations per step boundary, whatever the block length. `hold` takes on the step
+// that became due and is left for the caller to carry into the next block.
+inline StepStart findNextStepStart (const BlockGrid& grid, int currentStep, SwingHold& hold, int from)
+{
+    const int n = grid.numSamples;
+
+    for (int i = from; i < n;)
+    {
+        const auto index = grid.stepIndexAt (i);
+        const int s = (int) (index & 15);
+
+        if (s == currentStep || grid.liesInSliverBeforeNextStep (i))
+        {
+            i = nextStepBoundary (grid, i);
+            continue;
+        }
+
+        if ((s & 1) != 0)
+        {
+            if (hold.step != s)
+            {
+                hold.step = s;
+                hold.origin = i;
+                hold.elapsedAtOrigin = 0.0;
+            }
+
+            const int end = swingHoldEnd (hold, i, n);
+            const int boundary = nextStepBoundary (grid, i);
+            if (end >= boundary)
+            {
+                // Not before the phase leaves the step: whatever comes next decides.
+                i = boundary;
+                continue;
+            }
+            return { true, end, s, index >> 4 };
+        }
+
+        return { true, i, s, index >> 4 };
+    }
+
+    return {};
 }
 } // namespace tzclock

@@ -123,20 +123,9 @@ void TzOrvane_MainEngine::flushActiveNotes (juce::MidiBuffer& midiOut, int sampl
         midiOut.addEvent (juce::MidiMessage::noteOff (n.channel, n.note), samplePosition);
         activeNotes.removeOldest();
     }
-}
 
-void TzOrvane_MainEngine::keepOnlyNoteOffs (juce::MidiBuffer& midiOut)
-{
-    // Muting drops what the unit started but lets every note end, so nothing is left sounding
-    // when the unit ends a note whose note-on came before the mute.
-    muteScratch.clear();
-    for (const auto metadata : midiOut)
-    {
-        const auto message = metadata.getMessage();
-        if (message.isNoteOff())
-            muteScratch.addEvent (message, metadata.samplePosition);
-    }
-    midiOut.swapWith (muteScratch);
+    // Each of those notes has had its one note-off.
+    unit.forgetSoundingNotes();
 }
 
 bool TzOrvane_MainEngine::beatAlignedStartAllows (double ppq)
@@ -164,7 +153,7 @@ bool TzOrvane_MainEngine::beatAlignedStartAllows (double ppq)
     return true;
 }
 
-bool TzOrvane_MainEngine::decideWhetherBlockPlays (const TzTransportFollower::Transport& t)
+bool TzOrvane_MainEngine::decideWhetherBlockPlays (const TzTransportFollower::Transport& t, int numSamples)
 {
     if (! t.valid || ! t.playing)
     {
@@ -187,7 +176,7 @@ bool TzOrvane_MainEngine::decideWhetherBlockPlays (const TzTransportFollower::Tr
     if (alignStartToBeat.load (std::memory_order_relaxed) && ! beatAlignedStartAllows (t.ppq))
         return false;
 
-    clock.synchroniseToHost (t.ppq);
+    clock.synchroniseToHost (t.ppq, numSamples);
     allNotesOffPending = true;
     allNotesOffCountdown = 2;
     return true;
@@ -231,7 +220,7 @@ void TzOrvane_MainEngine::processSequencer (juce::AudioBuffer<float>&, juce::Mid
         unit.setTempo (t.tempo);
     }
 
-    const bool playing = decideWhetherBlockPlays (t);
+    const bool playing = decideWhetherBlockPlays (t, n);
 
     if (scaleQuantizer->root != root.load (std::memory_order_relaxed))
     {
@@ -244,16 +233,26 @@ void TzOrvane_MainEngine::processSequencer (juce::AudioBuffer<float>&, juce::Mid
         scaleQuantizer->recalculate();
     }
 
+    // Under mute the host hears only the end of what was sounding; the unit still plays (its
+    // cursor moves and the editor follows), into a buffer that is then dropped with its notes.
+    const bool muted = midiMute.load (std::memory_order_relaxed);
+    if (muted)
+    {
+        flushActiveNotes (midiOut, 0);
+        muteScratch.clear();
+    }
+    auto& out = muted ? muteScratch : midiOut;
+
     if (! playing)
     {
-        runStretch (midiOut, 0, n, {}, false);
-        flushActiveNotes (midiOut, 0);
+        runStretch (out, 0, n, {}, false);
+        flushActiveNotes (out, 0);
 
         if (allNotesOffPending && --allNotesOffCountdown <= 0)
         {
             allNotesOffPending = false;
             for (int note = 0; note < 128; ++note)
-                midiOut.addEvent (juce::MidiMessage::noteOff (1, note), 0);
+                out.addEvent (juce::MidiMessage::noteOff (1, note), 0);
         }
     }
     else
@@ -261,18 +260,17 @@ void TzOrvane_MainEngine::processSequencer (juce::AudioBuffer<float>&, juce::Mid
         // A block that holds several step starts plays as if the host had cut it at the second
         // and every later start: each stretch then holds exactly one step.
         StepAt pending;
-        int stretchStart = 0, walkFrom = 0;
+        int stretchStart = 0;
 
         for (;;)
         {
-            int resumeAt = n;
-            const auto report = clock.walkToNextStep (walkFrom, n, resumeAt);
+            const auto report = clock.nextStepStart();
 
             if (! report.started)
             {
                 if (! pending.triggered)
                     pending.chainSlots = clock.getChainSlotCount();
-                runStretch (midiOut, stretchStart, n, pending, true);
+                runStretch (out, stretchStart, n, pending, true);
                 break;
             }
 
@@ -280,19 +278,19 @@ void TzOrvane_MainEngine::processSequencer (juce::AudioBuffer<float>&, juce::Mid
 
             if (pending.triggered)
             {
-                runStretch (midiOut, stretchStart, found.offset, pending, true);
+                runStretch (out, stretchStart, found.offset, pending, true);
                 stretchStart = found.offset;
             }
 
             pending = found;
-            walkFrom = resumeAt;
         }
     }
 
-    if (midiMute.load (std::memory_order_relaxed))
+    if (muted)
     {
-        keepOnlyNoteOffs (midiOut);
-        flushActiveNotes (midiOut, 0);
+        muteScratch.clear();
+        activeNotes.clear();
+        unit.forgetSoundingNotes();
     }
 }
 
