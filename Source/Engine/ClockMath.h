@@ -191,7 +191,7 @@ inline StepStart findNextStepStart (const BlockGrid& grid, int currentStep, Swin
 
             const int end = swingHoldEnd (hold, i, n);
             const int boundary = nextStepBoundary (grid, i);
-            if (end >= boundary)
+            if (end >= boundary || grid.liesInSliverBeforeNextStep (end))
             {
                 // Not before the phase leaves the step: whatever comes next decides.
                 i = boundary;

@@ -177,7 +177,8 @@ TEST (StepClock, SearchAgreesWithTheSampleWalkToTheSample)
             {
                 const int roll = (int) (rng() % 100);
                 if (roll < 3)        tempo = uniform (40.0, 240.0);
-                else if (roll < 6)   ppq = uniform (0.0, 32.0);                   // a loop or relocation
+                else if (roll < 5)   ppq = uniform (0.0, 32.0);                   // a loop or relocation
+                else if (roll < 6)   ppq = (double) (rng() % 128) / 4.0;          // a landing on a sixteenth
                 else if (roll < 7)   startPending = true;                         // stopped, then started
                 else if (roll < 8)   { const float v = (float) uniform (0.0, 1.0); searched.setSwingParameter (v); walked.setSwingParameter (v); }
                 else if (roll < 9)   { const int d = (int) (rng() % 18); searched.setDivision (d); walked.setDivision (d); }
