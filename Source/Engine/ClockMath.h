@@ -45,6 +45,18 @@ inline int stepOfPhase (double phase)
     return s < 0 ? 0 : (s > 15 ? 15 : s);
 }
 
+// The phase at which step s starts, s / 15.9999 (1 for s = 16, the next cycle), from a table
+// so the search divides nothing.
+inline double stepStartPhase (int s)
+{
+    static constexpr double table[17] {
+        0.0,           1 / 15.9999,  2 / 15.9999,  3 / 15.9999,  4 / 15.9999,  5 / 15.9999,
+        6 / 15.9999,   7 / 15.9999,  8 / 15.9999,  9 / 15.9999,  10 / 15.9999, 11 / 15.9999,
+        12 / 15.9999,  13 / 15.9999, 14 / 15.9999, 15 / 15.9999, 1.0
+    };
+    return table[s];
+}
+
 inline double swingAmount (double parameterValue)
 {
     return parameterValue * parameterValue * 0.8;
@@ -56,10 +68,16 @@ inline double swingAmount (double parameterValue)
 // very same numbers.
 struct BlockGrid
 {
+    BlockGrid() = default;
+    BlockGrid (double ppqAtStart, double beats, double cycles, int length)
+        : ppq (ppqAtStart), beatsPerSample (beats), cyclesPerBeat (cycles), numSamples (length),
+          samplesPerCycle (beats * cycles > 0.0 ? 1.0 / (beats * cycles) : 0.0) {}
+
     double ppq = 0.0;
     double beatsPerSample = 0.0;
     double cyclesPerBeat = 1.0;
     int numSamples = 0;
+    double samplesPerCycle = 0.0;   // only ever a first estimate; positions decide
 
     double cyclePositionAt (int i) const     { return (ppq + (double) i * beatsPerSample) * cyclesPerBeat; }
 
@@ -85,8 +103,7 @@ struct BlockGrid
         const double x = cyclePositionAt (i);
         const double cycle = std::floor (x);
         const int s = stepOfPhase (x - cycle);
-        const double next = s == 15 ? cycle + 1.0 : cycle + (s + 1) / 15.9999;
-        return next - x < sliverBeforeStep;
+        return cycle + stepStartPhase (s + 1) - x < sliverBeforeStep;
     }
 
     static constexpr double sliverBeforeStep = 1.0e-5;   // cycles
@@ -114,22 +131,17 @@ struct StepStart
     std::int64_t cycle = 0;         // cycles since position 0
 };
 
-// The first sample after `i` whose step index differs from that of sample i, or the block length
-// when there is none in the block. Solved from the position formula, then settled on the exact
-// sample by evaluating the formula itself on either side.
-inline int nextStepBoundary (const BlockGrid& grid, int i)
+// The first sample after `i` whose step index differs from `index`, the step index of sample i,
+// or the block length when there is none in the block. Solved from the position formula, then
+// settled on the exact sample by evaluating the formula itself on either side.
+inline int nextStepBoundary (const BlockGrid& grid, int i, std::int64_t index)
 {
     const int n = grid.numSamples;
-    const double perSample = grid.beatsPerSample * grid.cyclesPerBeat;
-    if (i + 1 >= n || ! (perSample > 0.0))
+    if (i + 1 >= n || ! (grid.samplesPerCycle > 0.0))
         return n;
 
-    const auto index = grid.stepIndexAt (i);
-    const auto cycle = index >> 4;
-    const int nextStep = (int) (index & 15) + 1;
-    const double boundary = nextStep == 16 ? (double) (cycle + 1) : (double) cycle + nextStep / 15.9999;
-
-    const double estimate = std::ceil ((boundary / grid.cyclesPerBeat - grid.ppq) / grid.beatsPerSample);
+    const double boundary = (double) (index >> 4) + stepStartPhase ((int) (index & 15) + 1);
+    const double estimate = std::ceil ((double) i + (boundary - grid.cyclePositionAt (i)) * grid.samplesPerCycle);
     if (! (estimate < (double) n + 2.0))
         return n;
 
@@ -176,7 +188,10 @@ inline StepStart findNextStepStart (const BlockGrid& grid, int currentStep, Swin
 
         if (s == currentStep || grid.liesInSliverBeforeNextStep (i))
         {
-            i = nextStepBoundary (grid, i);
+            // Most blocks lie inside one step: the step index of their last sample settles that.
+            if (grid.stepIndexAt (n - 1) == index)
+                break;
+            i = nextStepBoundary (grid, i, index);
             continue;
         }
 
@@ -190,7 +205,7 @@ inline StepStart findNextStepStart (const BlockGrid& grid, int currentStep, Swin
             }
 
             const int end = swingHoldEnd (hold, i, n);
-            const int boundary = nextStepBoundary (grid, i);
+            const int boundary = nextStepBoundary (grid, i, index);
             if (end >= boundary || grid.liesInSliverBeforeNextStep (end))
             {
                 // Not before the phase leaves the step: whatever comes next decides.

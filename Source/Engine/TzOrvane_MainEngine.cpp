@@ -186,7 +186,7 @@ void TzOrvane_MainEngine::runStretch (juce::MidiBuffer& midiOut, int from, int t
 {
     const int chainPattern = chainer.patternFor (playing ? step.chainSlots : 0);
 
-    if (step.triggered && restartPending.exchange (false))
+    if (step.triggered && restartPending.load (std::memory_order_relaxed) && restartPending.exchange (false))
     {
         unit.restartRequested.store (true);
         flushActiveNotes (midiOut, from);

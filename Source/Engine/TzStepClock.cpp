@@ -38,6 +38,8 @@ void TzStepClock::recomputeIncrements()
 {
     phaseIncrement = tzclock::cyclePhaseIncrement (tempo, sampleRate, appliedDivision);
     swingIncrement = tzclock::stepIncrement (tempo, sampleRate, appliedDivision);
+    beatsPerSample = tzclock::beatsPerSample (tempo, sampleRate);
+    cyclesPerBeat = tzclock::cyclesPerBeat (appliedDivision);
 }
 
 void TzStepClock::applyPendingDivision()
@@ -82,10 +84,7 @@ void TzStepClock::synchroniseToHost (double ppq, int numSamples)
         hold.origin = 0;
     }
 
-    grid.ppq = ppq;
-    grid.beatsPerSample = tzclock::beatsPerSample (tempo, sampleRate);
-    grid.cyclesPerBeat = tzclock::cyclesPerBeat (appliedDivision);
-    grid.numSamples = std::max (0, numSamples);
+    grid = { ppq, beatsPerSample, cyclesPerBeat, std::max (0, numSamples) };
     searchFrom = 0;
 
     hold.swing = swing.load (std::memory_order_relaxed);

@@ -74,6 +74,8 @@ private:
 
     double phaseIncrement = 0.0;
     double swingIncrement = 0.0;
+    double beatsPerSample = 0.0;
+    double cyclesPerBeat = 1.0;
     double lastPpq = 0.0;
 
     tzclock::BlockGrid grid;

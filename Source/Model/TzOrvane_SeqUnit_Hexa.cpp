@@ -252,7 +252,7 @@ void TzOrvane_SeqUnit_Hexa::generateBlock (TzSeqBlock& block)
     const int played = block.chainPattern >= 0 ? juce::jlimit (0, numPatterns - 1, block.chainPattern) : shown;
 
     // After a start, the walk stands as many moves into the cycle as the clock does.
-    if (block.stepTriggered && restartRequested.exchange (false))
+    if (block.stepTriggered && restartRequested.load (std::memory_order_relaxed) && restartRequested.exchange (false))
     {
         const int moves = block.stepInOut % 16;
         for (int m = 0; m < moves; ++m)

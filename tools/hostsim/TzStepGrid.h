@@ -40,11 +40,8 @@ inline std::vector<std::int64_t> idealStepStarts (const std::vector<TzHostSimula
         }
         wasPlaying = true;
 
-        tzclock::BlockGrid grid;
-        grid.ppq = block.ppq;
-        grid.beatsPerSample = tzclock::beatsPerSample (block.tempo, sampleRate);
-        grid.cyclesPerBeat = tzclock::cyclesPerBeat (division);
-        grid.numSamples = block.numSamples;
+        const tzclock::BlockGrid grid { block.ppq, tzclock::beatsPerSample (block.tempo, sampleRate),
+                                        tzclock::cyclesPerBeat (division), block.numSamples };
 
         if (hold.step >= 0)
         {
