@@ -38,10 +38,17 @@ inline double cyclePhaseAtPpq (double ppq, int division)
     return x - std::floor (x);
 }
 
+// floor() for the positions the clock meets, which are never negative while it plays: there a
+// truncation is the same number, and far cheaper than the library's floor on the audio thread.
+inline double floorOfPosition (double x)
+{
+    return x >= 0.0 && x < 9.0e15 ? (double) (std::int64_t) x : std::floor (x);
+}
+
 // The step a phase belongs to. 15.9999 rather than 16 keeps a phase of exactly 1 inside step 15.
 inline int stepOfPhase (double phase)
 {
-    const int s = (int) std::floor (phase * 15.9999);
+    const int s = (int) floorOfPosition (phase * 15.9999);
     return s < 0 ? 0 : (s > 15 ? 15 : s);
 }
 
@@ -86,7 +93,7 @@ struct BlockGrid
     std::int64_t stepIndexAt (int i) const
     {
         const double x = cyclePositionAt (i);
-        const double cycle = std::floor (x);
+        const double cycle = floorOfPosition (x);
         return (std::int64_t) cycle * 16 + stepOfPhase (x - cycle);
     }
 
@@ -101,7 +108,7 @@ struct BlockGrid
     bool liesInSliverBeforeNextStep (int i) const
     {
         const double x = cyclePositionAt (i);
-        const double cycle = std::floor (x);
+        const double cycle = floorOfPosition (x);
         const int s = stepOfPhase (x - cycle);
         return cycle + stepStartPhase (s + 1) - x < sliverBeforeStep;
     }
