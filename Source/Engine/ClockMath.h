@@ -88,30 +88,36 @@ struct BlockGrid
 
     double cyclePositionAt (int i) const     { return (ppq + (double) i * beatsPerSample) * cyclesPerBeat; }
 
-    // Cycles completed since position 0, times 16, plus the step within the cycle. Never
-    // decreases within a block.
-    std::int64_t stepIndexAt (int i) const
+    // Where sample i lies: its cycle position, and the cycles completed since position 0 times
+    // 16 plus the step within the cycle (the step index, which never decreases within a block).
+    struct Position
+    {
+        double x = 0.0;
+        std::int64_t index = 0;
+    };
+
+    Position positionAt (int i) const
     {
         const double x = cyclePositionAt (i);
         const double cycle = floorOfPosition (x);
-        return (std::int64_t) cycle * 16 + stepOfPhase (x - cycle);
+        return { x, (std::int64_t) cycle * 16 + stepOfPhase (x - cycle) };
     }
 
+    std::int64_t stepIndexAt (int i) const   { return positionAt (i).index; }
     int stepAt (int i) const                 { return (int) (stepIndexAt (i) & 15); }
     std::int64_t cycleAt (int i) const       { return stepIndexAt (i) >> 4; }
 
-    // Whether sample i lies within a sliver before the next step's start. floor(phase * 15.9999)
-    // puts each step's start a little after its sixteenth (up to 6e-6 of a cycle, at step 15),
-    // so a host that lands exactly on a sixteenth (a loop start, a relocation, a start on a
-    // beat) is still in the step before it for that sliver. A step never starts there: the
+    // Whether a position lies within a sliver before the next step's start. floor(phase *
+    // 15.9999) puts each step's start a little after its sixteenth (up to 6e-6 of a cycle, at
+    // step 15), so a host that lands exactly on a sixteenth (a loop start, a relocation, a start
+    // on a beat) is still in the step before it for that sliver. A step never starts there: the
     // next one starts on its own sample instead, and the landing plays one note, not two.
-    bool liesInSliverBeforeNextStep (int i) const
+    static bool liesInSliverBeforeNextStep (const Position& p)
     {
-        const double x = cyclePositionAt (i);
-        const double cycle = floorOfPosition (x);
-        const int s = stepOfPhase (x - cycle);
-        return cycle + stepStartPhase (s + 1) - x < sliverBeforeStep;
+        return (double) (p.index >> 4) + stepStartPhase ((int) (p.index & 15) + 1) - p.x < sliverBeforeStep;
     }
+
+    bool liesInSliverBeforeNextStep (int i) const   { return liesInSliverBeforeNextStep (positionAt (i)); }
 
     static constexpr double sliverBeforeStep = 1.0e-5;   // cycles
 };
@@ -138,25 +144,30 @@ struct StepStart
     std::int64_t cycle = 0;         // cycles since position 0
 };
 
-// The first sample after `i` whose step index differs from `index`, the step index of sample i,
-// or the block length when there is none in the block. Solved from the position formula, then
-// settled on the exact sample by evaluating the formula itself on either side.
-inline int nextStepBoundary (const BlockGrid& grid, int i, std::int64_t index)
+// The first sample after `i` whose step index differs from that of `at`, the position of sample
+// i, or the block length when there is none in the block; `next` receives that sample's position.
+// Solved from the position formula, then settled on the exact sample by evaluating the formula
+// itself on either side.
+inline int nextStepBoundary (const BlockGrid& grid, int i, const BlockGrid::Position& at, BlockGrid::Position& next)
 {
     const int n = grid.numSamples;
     if (i + 1 >= n || ! (grid.samplesPerCycle > 0.0))
         return n;
 
-    const double boundary = (double) (index >> 4) + stepStartPhase ((int) (index & 15) + 1);
-    const double estimate = std::ceil ((double) i + (boundary - grid.cyclePositionAt (i)) * grid.samplesPerCycle);
+    const double boundary = (double) (at.index >> 4) + stepStartPhase ((int) (at.index & 15) + 1);
+    const double estimate = std::ceil ((double) i + (boundary - at.x) * grid.samplesPerCycle);
     if (! (estimate < (double) n + 2.0))
         return n;
 
     int j = estimate > (double) (i + 1) ? (int) estimate : i + 1;
-    while (j - 1 > i && grid.stepIndexAt (j - 1) != index)
+    while (j - 1 > i && grid.stepIndexAt (j - 1) != at.index)
         --j;
-    while (j < n && grid.stepIndexAt (j) == index)
-        ++j;
+    for (; j < n; ++j)
+    {
+        next = grid.positionAt (j);
+        if (next.index != at.index)
+            break;
+    }
     return j < n ? j : n;
 }
 
@@ -187,18 +198,23 @@ inline int swingHoldEnd (const SwingHold& hold, int i, int n)
 inline StepStart findNextStepStart (const BlockGrid& grid, int currentStep, SwingHold& hold, int from)
 {
     const int n = grid.numSamples;
+    if (from >= n)
+        return {};
+
+    auto at = grid.positionAt (from);
 
     for (int i = from; i < n;)
     {
-        const auto index = grid.stepIndexAt (i);
-        const int s = (int) (index & 15);
+        const int s = (int) (at.index & 15);
+        BlockGrid::Position next;
 
-        if (s == currentStep || grid.liesInSliverBeforeNextStep (i))
+        if (s == currentStep || BlockGrid::liesInSliverBeforeNextStep (at))
         {
             // Most blocks lie inside one step: the step index of their last sample settles that.
-            if (grid.stepIndexAt (n - 1) == index)
+            if (grid.stepIndexAt (n - 1) == at.index)
                 break;
-            i = nextStepBoundary (grid, i, index);
+            i = nextStepBoundary (grid, i, at, next);
+            at = next;
             continue;
         }
 
@@ -212,17 +228,18 @@ inline StepStart findNextStepStart (const BlockGrid& grid, int currentStep, Swin
             }
 
             const int end = swingHoldEnd (hold, i, n);
-            const int boundary = nextStepBoundary (grid, i, index);
+            const int boundary = nextStepBoundary (grid, i, at, next);
             if (end >= boundary || grid.liesInSliverBeforeNextStep (end))
             {
                 // Not before the phase leaves the step: whatever comes next decides.
                 i = boundary;
+                at = next;
                 continue;
             }
-            return { true, end, s, index >> 4 };
+            return { true, end, s, at.index >> 4 };
         }
 
-        return { true, i, s, index >> 4 };
+        return { true, i, s, at.index >> 4 };
     }
 
     return {};
