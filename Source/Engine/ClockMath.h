@@ -31,13 +31,6 @@ inline double cyclesPerBeat (int division)
     return d.factor / (4.0 * d.bars);
 }
 
-// Where in the cycle the host position falls.
-inline double cyclePhaseAtPpq (double ppq, int division)
-{
-    const double x = ppq * cyclesPerBeat (division);
-    return x - std::floor (x);
-}
-
 // floor() for the positions the clock meets, which are never negative while it plays: there a
 // truncation is the same number, and far cheaper than the library's floor on the audio thread.
 inline double floorOfPosition (double x)
