@@ -43,13 +43,21 @@ void RatioReporter::printRatios() const
     if (floorRuns == nanosecondsPerBlock.end())
         return;
 
-    std::printf ("\nprocessBlock CPU time per block, and as a multiple of the floor (an empty processor)\n");
-    std::printf ("%-10s %6s %14s %14s %10s\n", "kind", "block", "ns/block", "floor ns", "ratio");
+    // How the cost grows with the block: against the same kind at the smallest block, as it
+    // stands and with the floor (the buffer clear every instrument pays) taken out of both.
+    std::printf ("\nprocessBlock CPU time per block, as a multiple of the floor (an empty processor), and against\n"
+                 "the smallest block: whole, and with the floor taken out of both\n");
+    std::printf ("%-10s %6s %12s %10s %8s %12s %10s %10s\n", "kind", "block", "ns/block", "floor ns", "ratio",
+                 "above floor", "x smallest", "x above");
 
     for (const auto& [kind, bySize] : nanosecondsPerBlock)
     {
-        if (kind == "floor")
+        if (kind == "floor" || bySize.empty())
             continue;
+
+        const auto smallest = *bySize.begin();
+        const auto floorAtSmallest = floorRuns->second.find (smallest.first);
+        const double aboveAtSmallest = floorAtSmallest == floorRuns->second.end() ? 0.0 : smallest.second - floorAtSmallest->second;
 
         for (const auto& [size, ns] : bySize)
         {
@@ -57,7 +65,10 @@ void RatioReporter::printRatios() const
             if (floorAtSize == floorRuns->second.end() || floorAtSize->second <= 0.0)
                 continue;
 
-            std::printf ("%-10s %6d %14.1f %14.1f %9.1fx\n", kind.c_str(), size, ns, floorAtSize->second, ns / floorAtSize->second);
+            const double above = ns - floorAtSize->second;
+            std::printf ("%-10s %6d %12.1f %10.1f %7.1fx %12.1f %9.2fx %9.2fx\n", kind.c_str(), size, ns, floorAtSize->second,
+                         ns / floorAtSize->second, above, ns / smallest.second,
+                         aboveAtSmallest > 0.0 ? above / aboveAtSmallest : 0.0);
         }
     }
     std::fflush (stdout);

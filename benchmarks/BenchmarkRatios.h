@@ -17,7 +17,8 @@ class RatioReporter : public benchmark::ConsoleReporter
 public:
     void ReportRuns (const std::vector<Run>& runs) override;
 
-    // The summary table: CPU time per block and the multiple of the floor, per kind and size.
+    // The summary table: CPU time per block, the multiple of the floor, and the growth against
+    // the smallest block, per kind and size.
     void printRatios() const;
 
 private:

@@ -40,6 +40,22 @@ public:
         --count;
     }
 
+    // Removes the oldest entry of this channel and note, if there is one. Notes end at their own
+    // gate ends, so a newer note can end before an older one.
+    void remove (int channel, int note)
+    {
+        for (int k = 0; k < count; ++k)
+        {
+            if (const auto n = (*this)[k]; n.channel == channel && n.note == note)
+            {
+                for (int m = k; m > 0; --m)
+                    items[(size_t) ((head + m) % capacity)] = items[(size_t) ((head + m - 1) % capacity)];
+                removeOldest();
+                return;
+            }
+        }
+    }
+
     void clear()                 { head = 0; count = 0; }
 
     Note operator[] (int indexFromOldest) const { return items[(size_t) ((head + indexFromOldest) % capacity)]; }

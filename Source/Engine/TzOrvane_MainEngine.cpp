@@ -123,20 +123,9 @@ void TzOrvane_MainEngine::flushActiveNotes (juce::MidiBuffer& midiOut, int sampl
         midiOut.addEvent (juce::MidiMessage::noteOff (n.channel, n.note), samplePosition);
         activeNotes.removeOldest();
     }
-}
 
-void TzOrvane_MainEngine::keepOnlyNoteOffs (juce::MidiBuffer& midiOut)
-{
-    // Muting drops what the unit started but lets every note end, so nothing is left sounding
-    // when the unit ends a note whose note-on came before the mute.
-    muteScratch.clear();
-    for (const auto metadata : midiOut)
-    {
-        const auto message = metadata.getMessage();
-        if (message.isNoteOff())
-            muteScratch.addEvent (message, metadata.samplePosition);
-    }
-    midiOut.swapWith (muteScratch);
+    // Each of those notes has had its one note-off.
+    unit.forgetSoundingNotes();
 }
 
 bool TzOrvane_MainEngine::beatAlignedStartAllows (double ppq)
@@ -176,7 +165,7 @@ TzTransportFollower::Transport TzOrvane_MainEngine::readTransport (int n)
     return t;
 }
 
-bool TzOrvane_MainEngine::decideWhetherBlockPlays (const TzTransportFollower::Transport& t)
+bool TzOrvane_MainEngine::decideWhetherBlockPlays (const TzTransportFollower::Transport& t, int numSamples)
 {
     if (! t.valid || ! t.playing)
     {
@@ -199,7 +188,7 @@ bool TzOrvane_MainEngine::decideWhetherBlockPlays (const TzTransportFollower::Tr
     if (alignStartToBeat.load (std::memory_order_relaxed) && ! beatAlignedStartAllows (t.ppq))
         return false;
 
-    clock.synchroniseToHost (t.ppq);
+    clock.synchroniseToHost (t.ppq, numSamples);
     allNotesOffPending = true;
     allNotesOffCountdown = 2;
     return true;
@@ -209,7 +198,7 @@ void TzOrvane_MainEngine::runStretch (juce::MidiBuffer& midiOut, int from, int t
 {
     const int chainPattern = chainer.patternFor (playing ? step.chainSlots : 0);
 
-    if (step.triggered && restartPending.exchange (false))
+    if (step.triggered && restartPending.load (std::memory_order_relaxed) && restartPending.exchange (false))
     {
         unit.restartRequested.store (true);
         flushActiveNotes (midiOut, from);
@@ -235,7 +224,7 @@ void TzOrvane_MainEngine::processSequencer (juce::AudioBuffer<float>&, juce::Mid
 
     midiOut.clear();
 
-    const bool playing = decideWhetherBlockPlays (readTransport (n));
+    const bool playing = decideWhetherBlockPlays (readTransport (n), n);
 
     if (scaleQuantizer->root != root.load (std::memory_order_relaxed))
     {
@@ -248,14 +237,25 @@ void TzOrvane_MainEngine::processSequencer (juce::AudioBuffer<float>&, juce::Mid
         scaleQuantizer->recalculate();
     }
 
+    // Under mute the host hears only the end of what was sounding; the unit still plays (its
+    // cursor moves and the editor follows), into a buffer that is then dropped with its notes.
+    const bool muted = midiMute.load (std::memory_order_relaxed);
+    if (muted)
+    {
+        flushActiveNotes (midiOut, 0);
+        muteScratch.clear();
+    }
+    auto& out = muted ? muteScratch : midiOut;
+
     if (! playing)
     {
-        runStretch (midiOut, 0, n, {}, false);
-        flushActiveNotes (midiOut, 0);
+        runStretch (out, 0, n, {}, false);
+        flushActiveNotes (out, 0);
 
         if (allNotesOffPending && --allNotesOffCountdown <= 0)
         {
             allNotesOffPending = false;
+            // The sweep is note-offs only, so mute lets it through like every other note-off.
             for (int note = 0; note < 128; ++note)
                 midiOut.addEvent (juce::MidiMessage::noteOff (1, note), 0);
         }
@@ -265,18 +265,17 @@ void TzOrvane_MainEngine::processSequencer (juce::AudioBuffer<float>&, juce::Mid
         // A block that holds several step starts plays as if the host had cut it at the second
         // and every later start: each stretch then holds exactly one step.
         StepAt pending;
-        int stretchStart = 0, walkFrom = 0;
+        int stretchStart = 0;
 
         for (;;)
         {
-            int resumeAt = n;
-            const auto report = clock.walkToNextStep (walkFrom, n, resumeAt);
+            const auto report = clock.nextStepStart();
 
             if (! report.started)
             {
                 if (! pending.triggered)
                     pending.chainSlots = clock.getChainSlotCount();
-                runStretch (midiOut, stretchStart, n, pending, true);
+                runStretch (out, stretchStart, n, pending, true);
                 break;
             }
 
@@ -284,19 +283,19 @@ void TzOrvane_MainEngine::processSequencer (juce::AudioBuffer<float>&, juce::Mid
 
             if (pending.triggered)
             {
-                runStretch (midiOut, stretchStart, found.offset, pending, true);
+                runStretch (out, stretchStart, found.offset, pending, true);
                 stretchStart = found.offset;
             }
 
             pending = found;
-            walkFrom = resumeAt;
         }
     }
 
-    if (midiMute.load (std::memory_order_relaxed))
+    if (muted)
     {
-        keepOnlyNoteOffs (midiOut);
-        flushActiveNotes (midiOut, 0);
+        muteScratch.clear();
+        activeNotes.clear();
+        unit.forgetSoundingNotes();
     }
 }
 
@@ -309,15 +308,11 @@ void TzOrvane_MainEngine::processBypassed (juce::MidiBuffer& midiOut, int n)
 
     // The clock walks on without the unit: its current step stays the host's, so leaving bypass
     // neither replays the step under the play head nor skips the next one.
-    if (! decideWhetherBlockPlays (readTransport (n)))
+    if (! decideWhetherBlockPlays (readTransport (n), n))
         return;
 
-    for (int from = 0; from < n;)
+    while (clock.nextStepStart().started)
     {
-        int resumeAt = n;
-        if (! clock.walkToNextStep (from, n, resumeAt).started)
-            break;
-        from = resumeAt;
     }
 }
 

@@ -73,11 +73,10 @@ private:
     };
 
     TzTransportFollower::Transport readTransport (int numSamples);
-    bool decideWhetherBlockPlays (const TzTransportFollower::Transport&);
+    bool decideWhetherBlockPlays (const TzTransportFollower::Transport&, int numSamples);
     bool beatAlignedStartAllows (double ppq);
     void runStretch (juce::MidiBuffer& midiOut, int from, int to, const StepAt& step, bool playing);
     void flushActiveNotes (juce::MidiBuffer& midiOut, int samplePosition);
-    void keepOnlyNoteOffs (juce::MidiBuffer& midiOut);
     void enlargeScratchBuffer (int numSamples);
 
     int maxBlockSize = 512;
@@ -101,7 +100,7 @@ private:
     juce::AudioBuffer<float> scratchBuffer;
     std::array<int, 4> routingValues {};
     ActiveNoteList activeNotes;
-    juce::MidiBuffer muteScratch;
+    juce::MidiBuffer muteScratch;   // takes what the unit plays while muted, then is dropped
 
     juce::AudioPlayHead* hostPlayHead = nullptr;
     TzTransportFollower transport;

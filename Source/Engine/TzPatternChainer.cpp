@@ -20,7 +20,9 @@ void TzPatternChainer::setSlot (int slotIndex, int pattern)
 
 int TzPatternChainer::patternFor (int chainSlots)
 {
-    if (resetRequested.exchange (false, std::memory_order_relaxed))
+    // Read before exchanging: this runs in every stretch of every block, and the exchange is a
+    // locked instruction the usual case does not need.
+    if (resetRequested.load (std::memory_order_relaxed) && resetRequested.exchange (false, std::memory_order_relaxed))
         lastSlot = -1;
 
     if (! enabled.load (std::memory_order_relaxed))

@@ -1,5 +1,4 @@
 #include "Engine/TzStepClock.h"
-#include "Engine/ClockMath.h"
 
 #include <algorithm>
 
@@ -16,14 +15,12 @@ TzStepClock::TzStepClock()
 void TzStepClock::setTempo (double newTempo)
 {
     tempo = newTempo;
-    samplesPerBeat = sampleRate * 60.0 / tempo;
     recomputeIncrements();
 }
 
 void TzStepClock::setSampleRate (double newRate)
 {
     sampleRate = newRate > 0.0 ? newRate : 44100.0;
-    samplesPerBeat = sampleRate * 60.0 / tempo;
     recomputeIncrements();
 }
 
@@ -41,6 +38,8 @@ void TzStepClock::recomputeIncrements()
 {
     phaseIncrement = tzclock::cyclePhaseIncrement (tempo, sampleRate, appliedDivision);
     swingIncrement = tzclock::stepIncrement (tempo, sampleRate, appliedDivision);
+    beatsPerSample = tzclock::beatsPerSample (tempo, sampleRate);
+    cyclesPerBeat = tzclock::cyclesPerBeat (appliedDivision);
 }
 
 void TzStepClock::applyPendingDivision()
@@ -51,98 +50,91 @@ void TzStepClock::applyPendingDivision()
     {
         appliedDivision = requested;
         recomputeIncrements();
-        cycleCount = 0;
+        cycleCountRestarts = true;
     }
 }
 
 void TzStepClock::resetPosition()
 {
     currentStep = -1;
-    phase = 0.0;
-    cycleCount = 0;
+    cycleCountRestarts = true;
     chainSlotCount = 0;
     chainStepCounter = -1;
     // A hold under way when the transport stopped must not shorten the first swung step after
     // the restart.
-    swingAccumulator = 0.0;
-    heldStep = -1;
+    hold.step = -1;
+    grid.numSamples = 0;
+    searchFrom = 0;
 }
 
-void TzStepClock::synchroniseToHost (double ppq)
+void TzStepClock::synchroniseToHost (double ppq, int numSamples)
 {
     applyPendingDivision();
 
     // A jump back (a loop) restarts the cycle count.
     if (ppq < lastPpq)
-        cycleCount = 0;
-
-    const double x = phaseIncrement * samplesPerBeat * ppq;
-    phase = x - std::floor (x);
+        cycleCountRestarts = true;
     lastPpq = ppq;
-}
 
-TzStepClock::StepReport TzStepClock::walkToNextStep (int fromSample, int toSample, int& resumeAt)
-{
-    applyPendingDivision();
+    // A hold carries over from the block before at that block's rate; only the samples the clock
+    // was walked through count.
+    if (hold.step >= 0)
+    {
+        hold.elapsedAtOrigin += (double) (grid.numSamples - hold.origin) * hold.increment;
+        hold.origin = 0;
+    }
 
-    StepReport report;
-    report.chainSlots = chainSlotCount;
-    resumeAt = toSample;
+    grid = { ppq, beatsPerSample, cyclesPerBeat, std::max (0, numSamples) };
+    searchFrom = 0;
 
-    const int slotLength = stepsPerChainSlot.load (std::memory_order_relaxed);
-    const double swingSteps = swing.load (std::memory_order_relaxed);
+    hold.swing = swing.load (std::memory_order_relaxed);
+    hold.increment = swingIncrement;
+
+    if (cycleCountRestarts && grid.numSamples > 0)
+    {
+        cycleCountRestarts = false;
+        firstCycle = grid.cycleAt (0);
+    }
+
+    // A hold belongs to the step that is due: when the host moved somewhere else (a loop, a
+    // relocation), a step due there is held for its full swing.
+    if (hold.step >= 0 && (grid.numSamples == 0 || grid.stepAt (0) != hold.step))
+        hold.step = -1;
 
     // The remainder keeps the sign of the dividend, so -1 (after a reset) stays -1.
-    chainStepCounter = currentStep % slotLength;
+    chainStepCounter = currentStep % stepsPerChainSlot.load (std::memory_order_relaxed);
+}
 
-    for (int i = fromSample; i < toSample; ++i)
+TzStepClock::StepReport TzStepClock::nextStepStart()
+{
+    StepReport report;
+    report.chainSlots = chainSlotCount;
+
+    if (searchFrom >= grid.numSamples)
+        return report;
+
+    const auto found = stepFinder (grid, currentStep, hold, searchFrom);
+    if (! found.found)
     {
-        phase += phaseIncrement;
-        if (phase > wrapLimit)
-        {
-            ++cycleCount;
-            phase -= wrapLimit;
-        }
-
-        const int s = tzclock::stepOfPhase (phase);
-        if (s == currentStep)
-            continue;
-
-        if ((s & 1) != 0)
-        {
-            // An odd step becomes due when the phase enters it and starts once `swing` steps
-            // have elapsed; the sample at which it became due already counts. A hold belongs to
-            // the step that is due: when a loop or a relocation makes another odd step due
-            // before the held one started, the new one is held for its full swing.
-            if (heldStep != s)
-            {
-                heldStep = s;
-                swingAccumulator = 0.0;
-            }
-
-            swingAccumulator += swingIncrement;
-            if (swingAccumulator < swingSteps)
-                continue;
-        }
-
-        // Whichever step starts ends any hold under way.
-        swingAccumulator = 0.0;
-        heldStep = -1;
-        currentStep = s;
-        report.started = true;
-        report.stepNumber = cycleCount * 16 + s;
-        report.offset = i;
-
-        if (++chainStepCounter >= slotLength)
-        {
-            ++chainSlotCount;
-            chainStepCounter = 0;
-        }
-
-        report.chainSlots = chainSlotCount;
-        resumeAt = i + 1;
+        searchFrom = grid.numSamples;
         return report;
     }
 
+    // Whichever step starts ends any hold under way.
+    hold.step = -1;
+    currentStep = found.step;
+    searchFrom = found.sample + 1;
+
+    report.started = true;
+    report.stepNumber = (int) (found.cycle - firstCycle) * 16 + found.step;
+    report.offset = found.sample;
+
+    if (++chainStepCounter >= stepsPerChainSlot.load (std::memory_order_relaxed))
+    {
+        ++chainSlotCount;
+        chainStepCounter = 0;
+    }
+
+    report.chainSlots = chainSlotCount;
     return report;
 }

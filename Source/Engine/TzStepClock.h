@@ -1,13 +1,17 @@
 #pragma once
 
+#include "Engine/ClockMath.h"
+
 #include <atomic>
+#include <cstdint>
 
 // Turns the host's tempo and position into sequencer steps: a cycle of 16 steps over the length
-// of the chosen division, locked to the host position at every block start, walked sample by
-// sample, with every odd step held back by the swing. It also counts steps into chain slots.
+// of the chosen division, locked to the host position at every block start, with every odd step
+// held back by the swing. It also counts steps into chain slots.
 //
-// The phase and increments are doubles: single-precision accumulation drifts by several samples
-// within a large block, and steps must land on the host grid to the sample.
+// A step starts on the first sample at or after its start on the host's grid. The clock finds
+// that sample by solving the position formula for it, so a block costs a few evaluations per
+// step it holds, not one per sample.
 class TzStepClock
 {
 public:
@@ -18,6 +22,10 @@ public:
         int offset = 0;       // sample index within the block
         int chainSlots = 0;   // completed chain slots
     };
+
+    // How the next step start within a block is found. The clock's own search is the default;
+    // tests and the timing tool swap in a sample-by-sample walk to hold it against.
+    using StepFinder = tzclock::StepStart (*) (const tzclock::BlockGrid&, int currentStep, tzclock::SwingHold&, int from);
 
     TzStepClock();
 
@@ -34,21 +42,22 @@ public:
     double getSwing() const                  { return swing.load(); }
     int getStepsPerChainSlot() const         { return stepsPerChainSlot.load(); }
 
+    void setStepFinder (StepFinder finder)   { stepFinder = finder; }
+
     // Audio thread.
     void resetPosition();
-    void synchroniseToHost (double ppq);
 
-    // Walks samples [fromSample, toSample) and stops right after the first step that starts.
-    // `resumeAt` receives the sample at which walking should continue.
-    StepReport walkToNextStep (int fromSample, int toSample, int& resumeAt);
+    // Begins a playing block of `numSamples` samples whose first sample lies at host position ppq.
+    void synchroniseToHost (double ppq, int numSamples);
+
+    // The next step that starts in the block, after the last one reported; `started` is false
+    // once the block holds no further start.
+    StepReport nextStepStart();
 
     int getChainSlotCount() const            { return chainSlotCount; }
     int getCurrentStep() const               { return currentStep; }
-    int getCycleCount() const                { return cycleCount; }
-    double getPhase() const                  { return phase; }
     double getTempo() const                  { return tempo; }
     double getSampleRate() const             { return sampleRate; }
-    double getSamplesPerBeat() const         { return samplesPerBeat; }
     double getPhaseIncrement() const         { return phaseIncrement; }
 
 private:
@@ -57,23 +66,29 @@ private:
 
     double sampleRate = 44100.0;
     double tempo = 120.0;
-    double samplesPerBeat = 44100.0 * 60.0 / 120.0;
 
     std::atomic<double> swing { 0.0 };
     std::atomic<int> division { 1 };
     std::atomic<int> stepsPerChainSlot { 16 };
     int appliedDivision = 1;
 
-    double phase = 0.0;
     double phaseIncrement = 0.0;
-    const double wrapLimit = 1.0;
-    double swingAccumulator = 0.0;
     double swingIncrement = 0.0;
-    int heldStep = -1;          // the odd step whose swing hold is under way, or -1
+    double beatsPerSample = 0.0;
+    double cyclesPerBeat = 1.0;
     double lastPpq = 0.0;
 
+    tzclock::BlockGrid grid;
+    tzclock::SwingHold hold;
+    int searchFrom = 0;
+    StepFinder stepFinder = &tzclock::findNextStepStart;
+
+    // The cycle count runs from the cycle in which it last restarted (a reset, a loop back, a new
+    // division), so the step number is cycleCount * 16 + step.
+    bool cycleCountRestarts = true;
+    std::int64_t firstCycle = 0;
+
     int currentStep = -1;
-    int cycleCount = 0;
     int chainSlotCount = 0;
     int chainStepCounter = -1;
 };

@@ -3,6 +3,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <limits>
 
 namespace
 {
@@ -22,7 +23,7 @@ float drawBetween (TzRandomSource& random, float a, float b)
 
 TzOrvane_SeqUnit_Hexa::TzOrvane_SeqUnit_Hexa()
 {
-    unitNotes.clear();
+    numUnitNotes = 0;
     lastPlayedPattern = -1;
     initParameters();
     updateTiming();
@@ -69,7 +70,7 @@ int TzOrvane_SeqUnit_Hexa::localIndexOf (const juce::String& id)
 
 void TzOrvane_SeqUnit_Hexa::initParameters()
 {
-    unitNotes.clear();
+    numUnitNotes = 0;
 
     for (auto& record : patterns)
     {
@@ -152,11 +153,77 @@ int TzOrvane_SeqUnit_Hexa::advanceCursor (int k, bool checkPlayedPattern)
 
 void TzOrvane_SeqUnit_Hexa::endUnitNotesAtStop (TzSeqBlock& block)
 {
-    while (! unitNotes.isEmpty())
+    while (numUnitNotes > 0)
+        endUnitNote (block, 0, 0);
+}
+
+int TzOrvane_SeqUnit_Hexa::gateEndSample (const UnitNote& n) const
+{
+    if (n.remainingGate <= 0.0)
+        return n.origin;
+    if (! (gatePhaseIncrement > 0.0))
+        return std::numeric_limits<int>::max();
+
+    const double samples = std::ceil (n.remainingGate / gatePhaseIncrement);
+    return samples < (double) std::numeric_limits<int>::max() - n.origin ? n.origin + (int) samples
+                                                                         : std::numeric_limits<int>::max();
+}
+
+void TzOrvane_SeqUnit_Hexa::endUnitNote (TzSeqBlock& block, int index, int sampleInStretch)
+{
+    const auto n = unitNotes[(size_t) index];
+    sendNoteOff (block.midiOut, n.note, n.channel, block.writeOffset + sampleInStretch, block.activeNotes);
+
+    for (int k = index + 1; k < numUnitNotes; ++k)
+        unitNotes[(size_t) (k - 1)] = unitNotes[(size_t) k];
+    --numUnitNotes;
+}
+
+void TzOrvane_SeqUnit_Hexa::endNotesWhoseGateEndsBefore (TzSeqBlock& block, int limit)
+{
+    for (int k = 0; k < numUnitNotes;)
     {
-        const auto n = unitNotes.oldest();
-        sendNoteOff (block.midiOut, n.note, n.channel, block.writeOffset, block.activeNotes);
-        unitNotes.removeOldest();
+        const int end = gateEndSample (unitNotes[(size_t) k]);
+        if (end < limit)
+            endUnitNote (block, k, end);
+        else
+            ++k;
+    }
+}
+
+void TzOrvane_SeqUnit_Hexa::startNote (TzSeqBlock& block, int note, float velocity, float gate)
+{
+    const int at = block.stepSampleOffset;
+
+    // Notes whose gates end on the step's own sample end before it starts. Of two notes still
+    // sounding, the older gives way to the new one; so does a note of the same pitch, whose
+    // note-off would otherwise cut the new one short.
+    endNotesWhoseGateEndsBefore (block, at + 1);
+    if (numUnitNotes >= 2)
+        endUnitNote (block, 0, at);
+    for (int k = 0; k < numUnitNotes;)
+    {
+        if (unitNotes[(size_t) k].note == note && unitNotes[(size_t) k].channel == block.channel)
+            endUnitNote (block, k, at);
+        else
+            ++k;
+    }
+    if (numUnitNotes == maxUnitNotes)
+        endUnitNote (block, 0, at);
+
+    sendNoteOn (block.midiOut, note, velocity, block.channel, block.writeOffset + at, block.activeNotes);
+
+    // At least one sample long, so the note-off always follows its note-on.
+    unitNotes[(size_t) numUnitNotes++] = { block.channel, note, at, juce::jmax ((double) gate, gatePhaseIncrement) };
+}
+
+void TzOrvane_SeqUnit_Hexa::carryGatesPastStretch (int stretchLength)
+{
+    for (int k = 0; k < numUnitNotes; ++k)
+    {
+        auto& n = unitNotes[(size_t) k];
+        n.remainingGate -= (double) (stretchLength - n.origin) * gatePhaseIncrement;
+        n.origin = 0;
     }
 }
 
@@ -172,7 +239,7 @@ void TzOrvane_SeqUnit_Hexa::generateBlock (TzSeqBlock& block)
         if (hasPlayed)
         {
             hasPlayed = false;
-            unitNotes.clear();
+            numUnitNotes = 0;
             lastPlayedPattern = -1;
             for (auto& record : patterns)
                 record.position = -1;
@@ -185,7 +252,7 @@ void TzOrvane_SeqUnit_Hexa::generateBlock (TzSeqBlock& block)
     const int played = block.chainPattern >= 0 ? juce::jlimit (0, numPatterns - 1, block.chainPattern) : shown;
 
     // After a start, the walk stands as many moves into the cycle as the clock does.
-    if (block.stepTriggered && restartRequested.exchange (false))
+    if (block.stepTriggered && restartRequested.load (std::memory_order_relaxed) && restartRequested.exchange (false))
     {
         const int moves = block.stepInOut % 16;
         for (int m = 0; m < moves; ++m)
@@ -205,47 +272,9 @@ void TzOrvane_SeqUnit_Hexa::generateBlock (TzSeqBlock& block)
     }
 
     auto& record = patterns[(size_t) played];
-    const int lastSample = block.writeOffset + block.numSamples - 1;
-
-    // Gate end, tested before any new note, so a note never ends in the stretch it starts in.
-    const double oldGatePhase = gatePhase;
-    gatePhase = oldGatePhase + block.numSamples * gatePhaseIncrement;
-
-    if (gatePhase >= record.gateLength && ! unitNotes.isEmpty())
-    {
-        int offset = 0;
-        if (record.gateLength > oldGatePhase && gatePhaseIncrement > 0.0)
-            offset = (int) std::floor ((record.gateLength - oldGatePhase) / gatePhaseIncrement);
-
-        // The end may fall exactly on the stretch's end; keep it inside the block, where every
-        // host delivers it.
-        const int writeAt = juce::jmin (block.writeOffset + offset, lastSample);
-
-        while (! unitNotes.isEmpty())
-        {
-            const auto n = unitNotes.oldest();
-            if (unitNotes.size() == 1)
-            {
-                sendNoteOff (block.midiOut, n.note, n.channel, writeAt, block.activeNotes);
-            }
-            else
-            {
-                block.midiOut.addEvent (juce::MidiMessage::noteOff (n.channel, n.note), block.writeOffset);
-                block.activeNotes.removeOldest();
-            }
-            unitNotes.removeOldest();
-        }
-    }
 
     if (block.stepTriggered && record.playStep && newPosition >= 0)
     {
-        if (unitNotes.size() >= 2)
-        {
-            const auto n = unitNotes.oldest();
-            sendNoteOff (block.midiOut, n.note, n.channel, block.writeOffset, block.activeNotes);
-            unitNotes.removeOldest();
-        }
-
         for (int e = 0; e < 5; ++e)
             weightScratch[(size_t) e] = record.octaveWeights[(size_t) e].load (std::memory_order_relaxed);
 
@@ -260,11 +289,12 @@ void TzOrvane_SeqUnit_Hexa::generateBlock (TzSeqBlock& block)
         const float gate = juce::jlimit (0.01f, 0.995f, drawBetween (random, record.gateA.load(), record.gateB.load()));
         record.gateLength = gate;
 
-        sendNoteOn (block.midiOut, note, velocity, block.channel, block.writeOffset + block.stepSampleOffset, block.activeNotes);
-        unitNotes.append (block.channel, note);
-
-        gatePhase = (block.numSamples - block.stepSampleOffset) * gatePhaseIncrement;
+        startNote (block, note, velocity, gate);
     }
+
+    // Every gate that ends inside the stretch ends on its own sample, the new note's included.
+    endNotesWhoseGateEndsBefore (block, block.numSamples);
+    carryGatesPastStretch (block.numSamples);
 
     if (block.stepTriggered)
         block.stepInOut = shownAdvanced ? shownPosition : newPosition;

@@ -46,17 +46,36 @@ public:
 
     const PatternRecord& getPattern (int index) const  { return patterns[(size_t) index]; }
 
-    // Audio thread: the engine has ended every sounding note itself (soft bypass); the unit
-    // forgets them so it sends no late note-off, and keeps its walk for when playing goes on.
-    void forgetSoundingNotes()                          { unitNotes.clear(); }
+    // The engine has ended every sounding note itself (stop, restart, mute): the unit must not
+    // end them a second time at their gate ends.
+    void forgetSoundingNotes()                          { numUnitNotes = 0; }
 
 private:
+    // A note the unit started, with what is left of its gate: it ends on the first sample at
+    // which `remainingGate` steps have passed since sample `origin` of the current stretch.
+    struct UnitNote
+    {
+        int channel = 1;
+        int note = 0;
+        int origin = 0;
+        double remainingGate = 0.0;
+    };
+
+    // At most two notes sound at once (a new note ends the oldest of two), so four never fill.
+    static constexpr int maxUnitNotes = 4;
+
     void storeLocal (PatternRecord& record, int localIndex, float value);
     int advanceCursor (int patternIndex, bool checkPlayedPattern);
     void endUnitNotesAtStop (TzSeqBlock&);
+    int gateEndSample (const UnitNote&) const;
+    void endUnitNote (TzSeqBlock&, int index, int sampleInStretch);
+    void endNotesWhoseGateEndsBefore (TzSeqBlock&, int sampleInStretch);
+    void startNote (TzSeqBlock&, int note, float velocity, float gate);
+    void carryGatesPastStretch (int stretchLength);
 
     std::array<PatternRecord, numPatterns> patterns;
-    ActiveNoteList unitNotes;
+    std::array<UnitNote, maxUnitNotes> unitNotes {};
+    int numUnitNotes = 0;
     int lastPlayedPattern = -1;
     std::array<int, 128> weightScratch {};
 };

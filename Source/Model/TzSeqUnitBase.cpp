@@ -44,5 +44,5 @@ void TzSeqUnitBase::sendNoteOn (juce::MidiBuffer& midiOut, int note, float veloc
 void TzSeqUnitBase::sendNoteOff (juce::MidiBuffer& midiOut, int note, int channel, int sampleOffset, ActiveNoteList& activeNotes)
 {
     midiOut.addEvent (juce::MidiMessage::noteOff (channel, note), sampleOffset);
-    activeNotes.removeOldest();
+    activeNotes.remove (channel, note);
 }

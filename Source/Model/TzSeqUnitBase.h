@@ -60,7 +60,6 @@ protected:
     double sampleRate = 44100.0;
     double inverseSampleRate = 1.0 / 44100.0;
     double tempo = 120.0;
-    double gatePhase = 0.0;
     double gatePhaseIncrement = 0.0;
     TzRandomSource random;
     bool hasPlayed = false;

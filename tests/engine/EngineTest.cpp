@@ -4,26 +4,27 @@
 #include "Engine/TzPatternChainer.h"
 #include "Engine/TzStepClock.h"
 
+#include "TzClockOracle.h"
+
 #include <gtest/gtest.h>
+#include <cmath>
+#include <random>
 #include <thread>
 
 namespace
 {
-// Samples from a reset until each of the first `count` steps starts, one sample-walk per step.
+// Samples from a reset until each of the first `count` steps starts, in one long block.
 std::vector<int> stepStartsFromReset (TzStepClock& clock, double ppq, int count, int limit = 1 << 22)
 {
     clock.resetPosition();
-    clock.synchroniseToHost (ppq);
+    clock.synchroniseToHost (ppq, limit);
     std::vector<int> starts;
-    int from = 0;
-    while ((int) starts.size() < count && from < limit)
+    while ((int) starts.size() < count)
     {
-        int resumeAt = 0;
-        const auto r = clock.walkToNextStep (from, limit, resumeAt);
+        const auto r = clock.nextStepStart();
         if (! r.started)
             break;
         starts.push_back (r.offset);
-        from = resumeAt;
     }
     return starts;
 }
@@ -37,6 +38,12 @@ struct ClockAt : TzStepClock
         setDivision (row);
     }
 };
+
+// Where step s of the first cycle starts, in samples from position 0, from the phase formula.
+long double nominalStart (int s, double stepSamples)
+{
+    return (long double) s * 16.0L * (long double) stepSamples / 15.9999L;
+}
 } // namespace
 
 TEST (StepClock, StepLengthsFollowTheDivisionTable)
@@ -53,55 +60,70 @@ TEST (StepClock, StepLengthsFollowTheDivisionTable)
     for (const auto& c : cases)
     {
         ClockAt clock (120.0, 44100.0, c.division);
-        const auto starts = stepStartsFromReset (clock, 0.0, 9);
-        ASSERT_EQ (starts.size(), 9u);
+        const auto starts = stepStartsFromReset (clock, 0.0, 17);
+        ASSERT_EQ (starts.size(), 17u);
         EXPECT_EQ (starts[0], 0) << "step 0 starts on the first sample after a reset";
-        // Step s starts where the phase reaches s / 15.9999, a little after s / 16.
-        EXPECT_NEAR (starts[8] - starts[0], 8 * c.expectedStepSamples * 16.0 / 15.9999, 1.0) << tzDivisionAt (c.division).label;
+        // Step s starts where the phase reaches s / 15.9999, a little after s / 16: on the first
+        // sample at or after that point, never the one before it.
+        for (int s = 1; s < 16; ++s)
+            EXPECT_EQ (starts[(size_t) s], (int) std::ceil (nominalStart (s, c.expectedStepSamples)))
+                << tzDivisionAt (c.division).label << " step " << s;
+        EXPECT_EQ (starts[16], (int) std::llround (16 * c.expectedStepSamples)) << "the next cycle starts on its bar line";
     }
 }
 
-TEST (StepClock, MaximumSwingDelaysOddStepsByEightTenthsOfAStep)
+TEST (StepClock, SwingHoldsOddStepsUntilTheirSwungTimeAndNotASampleLess)
 {
-    ClockAt clock (120.0, 44100.0, 5);
-    clock.setSwingParameter (1.0f);
-    EXPECT_DOUBLE_EQ (clock.getSwing(), 0.8);
+    for (const float parameter : { 1.0f, 0.5f, 0.05f })
+    {
+        ClockAt clock (120.0, 44100.0, 5);
+        clock.setSwingParameter (parameter);
+        const double swing = (double) parameter * parameter * 0.8;
+        EXPECT_DOUBLE_EQ (clock.getSwing(), swing);
 
-    const auto starts = stepStartsFromReset (clock, 0.0, 8);
-    for (int s = 1; s < 8; s += 2)
-        EXPECT_NEAR (starts[(size_t) s] - s * 5512.5, 4410.0, 1.5) << "step " << s;
-    for (int s = 2; s < 8; s += 2)
-        EXPECT_NEAR (starts[(size_t) s], s * 5512.5, 1.0) << "step " << s;
+        const auto starts = stepStartsFromReset (clock, 0.0, 16);
+        ASSERT_EQ (starts.size(), 16u);
+        for (int s = 1; s < 16; s += 2)
+        {
+            const auto swungStart = nominalStart (s, 5512.5) + swing * 5512.5;
+            EXPECT_GE ((long double) starts[(size_t) s], swungStart) << "swing " << swing << " step " << s;
+            EXPECT_LT ((long double) starts[(size_t) s], swungStart + 2.0L) << "swing " << swing << " step " << s;
+        }
+        for (int s = 2; s < 16; s += 2)
+            EXPECT_EQ (starts[(size_t) s], (int) std::ceil (nominalStart (s, 5512.5))) << "even steps keep their time";
+    }
 }
 
 TEST (StepClock, LoopBackAndDivisionChangeRestartTheCycleCount)
 {
     ClockAt clock (120.0, 44100.0, 5);
     clock.resetPosition();
-    int resumeAt = 0;
 
     // Walks over a cycle end, so the step number counts a completed cycle.
     auto stepAfterWrap = [&]
     {
-        clock.synchroniseToHost (3.999);
-        auto r = clock.walkToNextStep (0, 4096, resumeAt);
+        clock.synchroniseToHost (3.999, 4096);
+        auto r = clock.nextStepStart();
         EXPECT_EQ (r.stepNumber, 15);
-        r = clock.walkToNextStep (resumeAt, 4096, resumeAt);
+        r = clock.nextStepStart();
+        EXPECT_EQ (r.offset, 23) << "0.001 beat = 22.05 samples after the block start";
         return r.stepNumber;
     };
 
-    clock.synchroniseToHost (2.0);
-    clock.walkToNextStep (0, 16, resumeAt);
+    clock.synchroniseToHost (2.0, 16);
+    clock.nextStepStart();
     EXPECT_EQ (stepAfterWrap(), 16);
 
-    clock.synchroniseToHost (1.0); // the host loops back
-    auto r = clock.walkToNextStep (0, 512, resumeAt);
+    clock.synchroniseToHost (1.0, 512); // the host loops back
+    auto r = clock.nextStepStart();
     EXPECT_EQ (r.stepNumber, 4) << "the number restarts in cycle 0";
+    EXPECT_EQ (r.offset, 1) << "landing on a beat: step 4 on its own sample, with no sliver of step 3 before it";
+    EXPECT_FALSE (clock.nextStepStart().started);
 
     EXPECT_EQ (stepAfterWrap(), 16);
     clock.setDivision (8);
-    clock.synchroniseToHost (7.6);
-    r = clock.walkToNextStep (0, 512, resumeAt);
+    clock.synchroniseToHost (7.6, 512);
+    r = clock.nextStepStart();
     EXPECT_TRUE (r.started);
     EXPECT_EQ (r.stepNumber, 15) << "a new division restarts the cycle count";
 }
@@ -116,17 +138,81 @@ TEST (StepClock, ChainSlotsAdvanceEveryGroupOfStepsCountedFromStepZero)
     clock.setChainSpeed (0);
 
     clock.resetPosition();
-    clock.synchroniseToHost (0.0);
+    clock.synchroniseToHost (0.0, 1 << 22);
     std::vector<int> slotsPerStep;
-    int from = 0, resumeAt = 0;
     for (int k = 0; k < 20; ++k)
-    {
-        const auto r = clock.walkToNextStep (from, 1 << 22, resumeAt);
-        slotsPerStep.push_back (r.chainSlots);
-        from = resumeAt;
-    }
+        slotsPerStep.push_back (clock.nextStepStart().chainSlots);
     for (int k = 0; k < 20; ++k)
         EXPECT_EQ (slotsPerStep[(size_t) k], k / 4) << "step " << k;
+}
+
+// The clock's search against the sample-by-sample walk of the same rule, block by block, through
+// what hosts do: blocks of any size (one sample included), tempo changes, loops landing anywhere
+// (inside a held step too), stops and restarts, swing and division changes while playing.
+TEST (StepClock, SearchAgreesWithTheSampleWalkToTheSample)
+{
+    for (int division = 0; division < tzNumDivisions; ++division)
+    {
+        for (const float swingParameter : { 0.0f, 0.45f, 1.0f })
+        {
+            SCOPED_TRACE (juce::String (tzDivisionAt (division).label) + " swing " + juce::String (swingParameter));
+            std::mt19937 rng ((unsigned) (division * 7 + (int) (swingParameter * 100)));
+            auto uniform = [&rng] (double low, double high) { return std::uniform_real_distribution<double> (low, high) (rng); };
+
+            TzStepClock searched, walked;
+            walked.setStepFinder (&tzoracle::walkToNextStepStart);
+            for (auto* clock : { &searched, &walked })
+            {
+                clock->setSampleRate (44100.0);
+                clock->setDivision (division);
+                clock->setSwingParameter (swingParameter);
+                clock->setChainSpeed (1);
+            }
+
+            double ppq = 0.0, tempo = 120.0;
+            bool startPending = true;
+            int steps = 0;
+
+            for (int block = 0; block < 2500; ++block)
+            {
+                const int roll = (int) (rng() % 100);
+                if (roll < 3)        tempo = uniform (40.0, 240.0);
+                else if (roll < 5)   ppq = uniform (0.0, 32.0);                   // a loop or relocation
+                else if (roll < 6)   ppq = (double) (rng() % 128) / 4.0;          // a landing on a sixteenth
+                else if (roll < 7)   startPending = true;                         // stopped, then started
+                else if (roll < 8)   { const float v = (float) uniform (0.0, 1.0); searched.setSwingParameter (v); walked.setSwingParameter (v); }
+                else if (roll < 9)   { const int d = (int) (rng() % 18); searched.setDivision (d); walked.setDivision (d); }
+
+                const int sizes[] { 1, 2, 64, 512, 4096, 1 + (int) (rng() % 4096) };
+                const int n = sizes[rng() % 6];
+
+                std::vector<TzStepClock::StepReport> fromSearch, fromWalk;
+                for (auto* clock : { &searched, &walked })
+                {
+                    clock->setTempo (tempo);
+                    if (startPending)
+                        clock->resetPosition();
+                    clock->synchroniseToHost (ppq, n);
+                    auto& into = clock == &searched ? fromSearch : fromWalk;
+                    for (auto r = clock->nextStepStart(); r.started; r = clock->nextStepStart())
+                        into.push_back (r);
+                }
+                startPending = false;
+
+                ASSERT_EQ (fromSearch.size(), fromWalk.size()) << "block " << block << " at ppq " << ppq;
+                for (size_t k = 0; k < fromSearch.size(); ++k)
+                {
+                    ASSERT_EQ (fromSearch[k].offset, fromWalk[k].offset) << "block " << block;
+                    ASSERT_EQ (fromSearch[k].stepNumber, fromWalk[k].stepNumber) << "block " << block;
+                    ASSERT_EQ (fromSearch[k].chainSlots, fromWalk[k].chainSlots) << "block " << block;
+                }
+                steps += (int) fromSearch.size();
+                ppq += n * tzclock::beatsPerSample (tempo, 44100.0);
+            }
+
+            EXPECT_GT (steps, 100);
+        }
+    }
 }
 
 TEST (PatternChainer, WalksItsSlotsAndPublishesTheSlot)

@@ -451,3 +451,171 @@ TEST (Patterns, NormalisedWritesLandEvenRightAfterTheHostChangedTheParameter)
     EXPECT_EQ (f.get ("hexa_pitch_step2"), 0.0f);
     EXPECT_EQ (f.processor->getEngine()->getUnit().getPattern (0).pitch[2].load(), 0);
 }
+
+namespace
+{
+struct HeardNote
+{
+    std::int64_t on = 0, off = 0;
+    int note = 0;
+};
+
+// Pairs every note-on with the next note-off of its note; `strays` counts note-offs of notes
+// that were not sounding and note-ons of notes that already were.
+struct Pairing
+{
+    std::vector<HeardNote> notes;
+    int strays = 0;
+    int endedBeforeStarting = 0;
+};
+
+Pairing pairNotes (const std::vector<TzHostSimulator::TimedMessage>& events)
+{
+    Pairing p;
+    std::int64_t onAt[128];
+    std::fill (std::begin (onAt), std::end (onAt), (std::int64_t) -1);
+
+    for (const auto& e : events)
+    {
+        const int note = e.message.getNoteNumber();
+        if (tztest::isNoteOn (e.message))
+        {
+            if (onAt[note] >= 0)
+                ++p.strays;
+            onAt[note] = e.sample;
+        }
+        else if (tztest::isNoteOff (e.message))
+        {
+            if (onAt[note] < 0)
+            {
+                ++p.strays;
+                continue;
+            }
+            if (e.sample <= onAt[note])
+                ++p.endedBeforeStarting;
+            p.notes.push_back ({ onAt[note], e.sample, note });
+            onAt[note] = -1;
+        }
+    }
+    return p;
+}
+} // namespace
+
+// The gate set is the gate heard, whatever the host's block size: a note ends on the sample its
+// gate ends on, in whatever block that falls, the block of its note-on included.
+TEST (Gates, HeardLengthIsTheSetLengthAtEveryBlockSize)
+{
+    struct Case { int division; double tempo; float gate; float swing; double rate; };
+    const Case cases[] {
+        { 0, 180.0, 0.05f, 0.0f, 44100.0 },     // "1/32T": 61.25 samples
+        { 5, 120.0, 0.01f, 0.0f, 44100.0 },     // the shortest gate
+        { 5, 120.0, 0.5f, 0.0f, 48000.0 },
+        { 11, 140.0, 0.995f, 0.0f, 44100.0 },   // the longest gate, over many blocks
+        { 3, 97.0, 0.15f, 1.0f, 96000.0 },      // swing moves notes, not their lengths
+        { 7, 133.0, 0.37f, 0.0f, 44100.0 },     // dotted
+    };
+    const int blockSizes[] { 1, 3, 64, 511, 2048, 4096 };
+
+    for (const auto& c : cases)
+    {
+        const auto& d = tzDivisionAt (c.division);
+        const double stepSamples = c.rate * (60.0 / c.tempo) * 4.0 * d.bars * 0.0625 / d.factor;
+        const double expected = (double) c.gate * stepSamples;
+
+        for (const int block : blockSizes)
+        {
+            SCOPED_TRACE (juce::String (d.label) + " gate " + juce::String (c.gate) + " block " + juce::String (block));
+            Session s (c.rate);
+            s.set ("global_clock", (float) c.division);
+            s.set ("global_swing", c.swing);
+            s.set ("hexa_gaterange1", c.gate);
+            s.set ("hexa_gaterange2", c.gate);
+            s.host.setTempo (c.tempo);
+            s.host.setPlaying (true);
+            s.host.run ((std::int64_t) (stepSamples * 12.5), block);
+
+            const auto p = pairNotes (s.host.getOutput());
+            EXPECT_EQ (p.strays, 0);
+            EXPECT_EQ (p.endedBeforeStarting, 0);
+            ASSERT_GE (p.notes.size(), 12u);
+            for (const auto& n : p.notes)
+            {
+                const auto heard = (double) (n.off - n.on);
+                EXPECT_GE (heard, expected - 1.0e-6) << "note at " << n.on;
+                EXPECT_LE (heard, expected + 1.0) << "note at " << n.on;
+            }
+        }
+    }
+}
+
+// Swung odd steps with long gates overlap the next even step; with one pitch throughout, each
+// note must end before the next one starts, on the same sample, and nothing else may be cut.
+TEST (Gates, ANoteOfTheSamePitchEndsRightBeforeTheNextNoteOn)
+{
+    for (const int block : { 1, 100, 4096 })
+    {
+        SCOPED_TRACE ("block " + std::to_string (block));
+        Session s;
+        s.set ("global_swing", 1.0f);
+        s.set ("hexa_gaterange1", 0.9f);
+        s.set ("hexa_gaterange2", 0.9f);
+        s.host.setPlaying (true);
+        s.host.run (44100 * 2, block);
+
+        const auto& out = s.host.getOutput();
+        const auto p = pairNotes (out);
+        EXPECT_EQ (p.strays, 0) << "every note-off before the next note-on of its pitch";
+        EXPECT_EQ (p.endedBeforeStarting, 0);
+        ASSERT_GE (p.notes.size(), 14u);
+
+        int cut = 0;
+        for (size_t k = 0; k + 1 < p.notes.size(); ++k)
+        {
+            const auto full = (std::int64_t) std::ceil (0.9f * 5512.5);
+            if (p.notes[k].off == p.notes[k + 1].on)
+                ++cut;
+            else
+                EXPECT_NEAR ((double) (p.notes[k].off - p.notes[k].on), (double) full, 1.0);
+        }
+        EXPECT_GE (cut, (int) p.notes.size() / 2 - 1) << "every swung note gives way to the next";
+    }
+}
+
+// Mute, seqtype changes (a restart) and the notes' own gate ends, in any order and at any block
+// size: every note-off belongs to a sounding note, so a note the engine ended never gets a
+// second note-off at its gate end, and a note started while muted none at all.
+TEST (Gates, EveryNoteOffEndsASoundingNoteThroughMuteAndRestarts)
+{
+    for (unsigned seed = 1; seed <= 20; ++seed)
+    {
+        SCOPED_TRACE ("seed " + std::to_string (seed));
+        Session s (44100.0, seed);
+        std::mt19937 rng (seed);
+        s.set ("global_swing", (float) (rng() % 100) / 100.0f);
+        s.set ("hexa_gaterange1", 0.2f);
+        s.set ("hexa_gaterange2", 0.995f);
+        for (int p = 0; p <= 6; ++p)
+            s.set ("hexa_pitch_step" + juce::String (p), (float) p * 2);
+        s.host.setPlaying (true);
+
+        bool muted = false;
+        int mutesWhileSounding = 0;
+        for (int k = 0; k < 300; ++k)
+        {
+            if (rng() % 8 == 0)
+            {
+                muted = ! muted;
+                mutesWhileSounding += muted && tztest::countSounding (s.host.getOutput()) > 0 ? 1 : 0;
+                s.set ("midi_mute", muted ? 1.0f : 0.0f);
+            }
+            if (rng() % 50 == 0)
+                s.set ("seqtype", (float) (rng() % 5));
+            s.host.processBlock (1 + (int) (rng() % 2048));
+        }
+
+        const auto p = pairNotes (s.host.getOutput());
+        EXPECT_EQ (p.strays, 0);
+        EXPECT_EQ (p.endedBeforeStarting, 0);
+        EXPECT_GT (mutesWhileSounding, 0);
+    }
+}

@@ -15,6 +15,19 @@ def render(*args, cwd):
     return subprocess.run([RENDER, *args], cwd=cwd, capture_output=True, text=True, timeout=120)
 
 
+def heard_lengths(path):
+    """Ticks from each note-on to the next note-off of its note."""
+    midi = mido.MidiFile(path)
+    tick, started, lengths = 0, {}, []
+    for message in midi.tracks[1]:
+        tick += message.time
+        if message.type == 'note_on' and message.velocity > 0:
+            started[message.note] = tick
+        elif message.type in ('note_off', 'note_on') and message.note in started:
+            lengths.append(tick - started.pop(message.note))
+    return lengths
+
+
 def note_ons(path):
     midi = mido.MidiFile(path)
     tick, ons = 0, []
@@ -48,8 +61,9 @@ class RenderTest(unittest.TestCase):
         self.assertEqual(count, len(ons))
         self.assertIn('4 bars', result.stdout)
         self.assertIn(path, result.stdout)
-        # Four bars of "1/16" steps; the next bar's first step lands on the render's last sample.
-        self.assertIn(len(ons), (64, 65))
+        # Four bars of "1/16" steps, none of them early: the fifth bar's first step lies just
+        # past the render's last sample.
+        self.assertEqual(len(ons), 64)
         for k, (tick, note, velocity) in enumerate(ons):
             self.assertEqual(tick, 240 * k)
             self.assertEqual(note, 48)
@@ -73,10 +87,32 @@ class RenderTest(unittest.TestCase):
         self.assertEqual(result.returncode, 0, result.stderr)
         midi, ons = note_ons(os.path.join(self.cwd, 'eighths.mid'))
         self.assertEqual(mido.bpm2tempo(90), [m for m in midi.tracks[0] if m.type == 'set_tempo'][0].tempo)
-        self.assertIn(len(ons), (16, 17))
+        self.assertEqual(len(ons), 16)
         for k, (tick, note, _) in enumerate(ons):
             self.assertEqual(tick, 480 * k)
             self.assertEqual(note, 48 + 3 + 2)
+
+    def test_every_block_size_plays_sixteen_steps_a_bar(self):
+        for block, bars in ((1, 1), (7, 2), (64, 3), (2048, 5), (8192, 4)):
+            with self.subTest(block=block):
+                result = render('--seed', '5', '--block', str(block), '--bars', str(bars), '--out', 'b.mid', cwd=self.cwd)
+                self.assertEqual(result.returncode, 0, result.stderr)
+                _, ons = note_ons(os.path.join(self.cwd, 'b.mid'))
+                self.assertEqual(len(ons), 16 * bars)
+
+    def test_a_short_gate_sounds_as_set_at_any_block_size(self):
+        # "1/32T" at 180 bpm: a step is 80 ticks, so a gate of 0.05 is 4 ticks (61.25 samples;
+        # placing both ends on the nearest tick can add one).
+        for block in (64, 512, 2048):
+            with self.subTest(block=block):
+                result = render('--seed', '4', '--tempo', '180', '--block', str(block), '--set', 'global_clock=0',
+                                '--set', 'hexa_gaterange1=0.05', '--set', 'hexa_gaterange2=0.05', '--out', 'g.mid',
+                                cwd=self.cwd)
+                self.assertEqual(result.returncode, 0, result.stderr)
+                lengths = heard_lengths(os.path.join(self.cwd, 'g.mid'))
+                self.assertEqual(len(lengths), 4 * 48)
+                self.assertTrue(all(4 <= length <= 5 for length in lengths), lengths)
+                self.assertLess(sum(lengths) / len(lengths), 4.2)
 
     def test_same_seed_same_file(self):
         for name in ('a.mid', 'b.mid'):

@@ -3,27 +3,26 @@
 #include "TzHostSimulator.h"
 #include "Engine/ClockMath.h"
 
-#include <cmath>
 #include <cstdint>
 #include <vector>
 
-// Where every step should start, computed exactly (in double precision) from what the host
-// reported: the step of sample i in a block is floor(phase * 15.9999) with the phase taken from
-// the host position one sample on, and a step starts wherever that differs from the step of the
-// previous sample played. Odd steps are then held back by the swing, counted in steps.
+// Where every step should start, computed from what the host reported and nothing the plug-in
+// decided: sample i of a block lies at position ppq + i * beatsPerSample, its step is
+// floor(phase * 15.9999), and a step starts on the first sample whose step differs from that of
+// the sample played before it (but never within the sliver before the next step's start, where
+// a host that lands on a sixteenth finds itself). Odd steps are then held back by the swing, counted in steps from
+// the sample at which they became due, over the samples played.
 namespace tzgrid
 {
 inline std::vector<std::int64_t> idealStepStarts (const std::vector<TzHostSimulator::BlockRecord>& blocks,
                                                  double sampleRate, int division, double swingSteps)
 {
     std::vector<std::int64_t> starts;
-    const auto& d = tzDivisionAt (division);
-    const double cyclesPerBeat = d.factor / (4.0 * d.bars);
-
     int previousStep = -1;
     bool wasPlaying = false;
-    int heldStep = -1;
-    double held = 0.0;
+    tzclock::SwingHold hold;
+    hold.swing = swingSteps;
+    int previousLength = 0;
 
     for (const auto& block : blocks)
     {
@@ -37,36 +36,43 @@ inline std::vector<std::int64_t> idealStepStarts (const std::vector<TzHostSimula
         if (! wasPlaying)
         {
             previousStep = -1;
-            heldStep = -1;
+            hold.step = -1;
         }
         wasPlaying = true;
 
-        const double beatsPerSample = block.tempo / (60.0 * sampleRate);
-        const double stepsPerSample = 16.0 * cyclesPerBeat * beatsPerSample;
+        const tzclock::BlockGrid grid { block.ppq, tzclock::beatsPerSample (block.tempo, sampleRate),
+                                        tzclock::cyclesPerBeat (division), block.numSamples };
+
+        if (hold.step >= 0)
+        {
+            hold.elapsedAtOrigin += (double) (previousLength - hold.origin) * hold.increment;
+            hold.origin = 0;
+            if (grid.stepAt (0) != hold.step)
+                hold.step = -1;
+        }
+        hold.increment = tzclock::stepIncrement (block.tempo, sampleRate, division);
+        previousLength = block.numSamples;
 
         for (int i = 0; i < block.numSamples; ++i)
         {
-            const double x = (block.ppq + (i + 1) * beatsPerSample) * cyclesPerBeat;
-            const int s = tzclock::stepOfPhase (x - std::floor (x));
-
-            if (s == previousStep)
+            const int s = grid.stepAt (i);
+            if (s == previousStep || grid.liesInSliverBeforeNextStep (i))
                 continue;
 
-            if ((s & 1) != 0 && swingSteps > 0.0)
+            if ((s & 1) != 0)
             {
-                if (heldStep != s)
+                if (hold.step != s)
                 {
-                    heldStep = s;
-                    held = 0.0;
+                    hold.step = s;
+                    hold.origin = i;
+                    hold.elapsedAtOrigin = 0.0;
                 }
-                held += stepsPerSample;
-                if (held < swingSteps)
+                if (! hold.endsBy (i))
                     continue;
-                heldStep = -1;
             }
 
             previousStep = s;
-            heldStep = -1;
+            hold.step = -1;
             starts.push_back (block.startSample + i);
         }
     }

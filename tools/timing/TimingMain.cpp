@@ -1,8 +1,10 @@
 // tzorvane-timing: plays the sequencer for a long stretch of simulated host time (one hour by
 // default) with random block sizes, tempo changes and loops, and reports how far each note-on
 // lies from the start its step should have, computed exactly from the host's positions.
-// Exit status: 0 when every note-on is within one sample and no step is missed or doubled,
-// 1 otherwise, 2 for a bad command line.
+// With --oracle it also replays the host's blocks through the step clock and through a walk of
+// the same rule sample by sample, and checks that the two agree in every block.
+// Exit status: 0 when every note-on is within one sample, no step is missed or doubled and (with
+// --oracle) the clock agrees with its sample walk, 1 otherwise, 2 for a bad command line.
 
 #include "Model/DivisionTable.h"
 #include "TimingSession.h"
@@ -21,7 +23,7 @@ namespace
 {
 const char* const usageText =
     "usage: tzorvane-timing [--seconds S] [--seed N] [--division LABEL|all] [--swing 0..1]\n"
-    "                       [--rate HZ] [--max-block N]\n"
+    "                       [--rate HZ] [--max-block N] [--oracle]\n"
     "Plays the sequencer under a simulated host with random block sizes (1 to --max-block),\n"
     "tempo changes (40 to 240 bpm) and loops, then measures every note-on against its step's\n"
     "ideal start.\n"
@@ -31,7 +33,9 @@ const char* const usageText =
     "  --division LABEL  clock division, e.g. 1/16 (default), 1/32T, 1/4D, or all\n"
     "  --swing V         swing parameter from 0 to 1 (default 0)\n"
     "  --rate HZ         sample rate (default 44100)\n"
-    "  --max-block N     largest host block (default 4096)\n";
+    "  --max-block N     largest host block (default 4096)\n"
+    "  --oracle          also replay every block through the step clock and through a walk of the\n"
+    "                    same rule sample by sample, and count the blocks in which they disagree\n";
 
 int usageError (const std::string& message)
 {
@@ -56,12 +60,15 @@ int divisionRow (const std::string& label)
     return -1;
 }
 
-void printResult (const char* label, const tztiming::Result& r)
+void printResult (const char* label, const tztiming::Result& r, bool withOracle)
 {
-    std::printf ("%-6s %9lld %9lld %8lld %9.6f %9lld %9lld %9lld %7lld %7lld %7lld  %s\n",
+    std::printf ("%-6s %9lld %9lld %8lld %9.6f %9lld %9lld %9lld %7lld %7lld %7lld",
                  label, (long long) r.idealSteps, (long long) r.noteOns, (long long) r.largestDistance, r.meanDistance,
                  (long long) r.early, (long long) r.exact, (long long) r.late, (long long) r.further,
-                 (long long) r.missed, (long long) r.doubled, r.withinOneSample() ? "ok" : "FAIL");
+                 (long long) r.missed, (long long) r.doubled);
+    if (withOracle)
+        std::printf (" %9lld %7lld", (long long) r.oracleSteps, (long long) r.oracleMismatches);
+    std::printf ("  %s\n", r.withinOneSample() ? "ok" : "FAIL");
 }
 } // namespace
 
@@ -78,6 +85,11 @@ int main (int argc, char* argv[])
         {
             std::cout << usageText;
             return 0;
+        }
+        if (option == "--oracle")
+        {
+            settings.compareWithOracle = true;
+            continue;
         }
         if (i + 1 >= argc)
             return usageError ("option " + option + " needs a value");
@@ -133,8 +145,11 @@ int main (int argc, char* argv[])
     std::printf ("tzorvane-timing: %.0f s of host time per division at %.0f Hz, blocks of 1 to %d samples, swing %.2f, seed %llu\n",
                  settings.seconds, settings.sampleRate, settings.maxBlockSize, (double) settings.swing,
                  (unsigned long long) settings.seed);
-    std::printf ("%-6s %9s %9s %8s %9s %9s %9s %9s %7s %7s %7s\n",
+    std::printf ("%-6s %9s %9s %8s %9s %9s %9s %9s %7s %7s %7s",
                  "div", "ideal", "note-ons", "largest", "mean", "-1", "0", "+1", "beyond", "missed", "doubled");
+    if (settings.compareWithOracle)
+        std::printf (" %9s %7s", "searched", "differ");
+    std::printf ("\n");
 
     bool allWithin = true;
     tztiming::Result last;
@@ -148,16 +163,18 @@ int main (int argc, char* argv[])
         auto one = settings;
         one.division = row;
         last = tztiming::run (one);
-        printResult (tzDivisionAt (row).label, last);
+        printResult (tzDivisionAt (row).label, last, settings.compareWithOracle);
         allWithin = allWithin && last.withinOneSample();
     }
 
     const double elapsed = std::chrono::duration<double> (std::chrono::steady_clock::now() - started).count();
     std::printf ("host per division: %lld blocks, %d tempo changes, %d loop jumps (last division shown)\n",
                  (long long) last.blocks, last.tempoChanges, last.loopJumps);
+    const char* oracleVerdict = settings.compareWithOracle ? ", the clock's search and its sample walk agree in every block" : "";
     if (allWithin)
-        std::printf ("PASS: every note-on within 1 sample of its ideal start, no step missed or doubled (%.1f s)\n", elapsed);
+        std::printf ("PASS: every note-on within 1 sample of its ideal start, no step missed or doubled%s (%.1f s)\n", oracleVerdict, elapsed);
     else
-        std::printf ("FAIL: a note-on lies further than 1 sample from its ideal start, or a step was missed or doubled (%.1f s)\n", elapsed);
+        std::printf ("FAIL: a note-on lies further than 1 sample from its ideal start, a step was missed or doubled%s (%.1f s)\n",
+                     settings.compareWithOracle ? ", or the search and the sample walk differ" : "", elapsed);
     return allWithin ? 0 : 1;
 }

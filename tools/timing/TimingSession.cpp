@@ -1,11 +1,14 @@
 #include "TimingSession.h"
 
 #include "Engine/ClockMath.h"
+#include "Engine/TzStepClock.h"
+#include "TzClockOracle.h"
 #include "Processor/TzorvaneAudioProcessor.h"
 #include "TzHostSimulator.h"
 #include "TzStepGrid.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <random>
 
 namespace tztiming
@@ -65,6 +68,59 @@ void match (const std::vector<std::int64_t>& ideal, const std::vector<std::int64
             ++r.missed;
         else
             r.doubled += h - 1;
+    }
+}
+
+void compareClockWithOracle (const std::vector<TzHostSimulator::BlockRecord>& blocks, const Settings& s, Result& r)
+{
+    TzStepClock searched, walked;
+    walked.setStepFinder (&tzoracle::walkToNextStepStart);
+    for (auto* clock : { &searched, &walked })
+    {
+        clock->setSampleRate (s.sampleRate);
+        clock->setDivision (s.division);
+        clock->setSwingParameter (s.swing);
+    }
+
+    std::vector<TzStepClock::StepReport> fromSearch, fromWalk;
+    fromSearch.reserve (64);
+    fromWalk.reserve (64);
+    bool wasStopped = true;
+
+    for (const auto& block : blocks)
+    {
+        if (! block.playing)
+        {
+            wasStopped = true;
+            continue;
+        }
+        if (block.ppq < 0.0)
+            continue;
+
+        fromSearch.clear();
+        fromWalk.clear();
+        for (auto* clock : { &searched, &walked })
+        {
+            if (clock->getTempo() != block.tempo)
+                clock->setTempo (block.tempo);
+            if (wasStopped)
+                clock->resetPosition();
+            clock->synchroniseToHost (block.ppq, block.numSamples);
+            auto& into = clock == &searched ? fromSearch : fromWalk;
+            for (auto report = clock->nextStepStart(); report.started; report = clock->nextStepStart())
+                into.push_back (report);
+        }
+        wasStopped = false;
+
+        bool same = fromSearch.size() == fromWalk.size();
+        for (size_t k = 0; same && k < fromSearch.size(); ++k)
+            same = fromSearch[k].offset == fromWalk[k].offset && fromSearch[k].stepNumber == fromWalk[k].stepNumber
+                   && fromSearch[k].chainSlots == fromWalk[k].chainSlots;
+
+        r.oracleSteps += (std::int64_t) fromSearch.size();
+        if (! same && r.oracleMismatches++ == 0)
+            std::fprintf (stderr, "tzorvane-timing: the clock and its sample walk differ in the block at sample %lld (ppq %.17g, %d samples): %d against %d step starts\n",
+                          (long long) block.startSample, block.ppq, block.numSamples, (int) fromSearch.size(), (int) fromWalk.size());
     }
 }
 
@@ -130,6 +186,9 @@ Result run (const Settings& s)
 
     const auto ideal = tzgrid::idealStepStarts (blocks, s.sampleRate, s.division, tzclock::swingAmount ((double) s.swing));
     match (ideal, noteOnSamples (host.getOutput()), r);
+
+    if (s.compareWithOracle)
+        compareClockWithOracle (blocks, s, r);
     return r;
 }
 } // namespace tztiming
