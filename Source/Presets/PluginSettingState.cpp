@@ -57,13 +57,21 @@ juce::File PluginSettingState::getSettingFile()
         element.setAttribute (widthAttribute, defaultWindowWidth);
         element.setAttribute (heightAttribute, defaultWindowHeight);
 
-        if (file.create().wasOk())
-            element.writeTo (file, juce::XmlElement::TextFormat());
+        writeSettingsElement (file, element);
 
         presetLocation = defaultPresetFolder().getFullPathName();
     }
 
     return file;
+}
+
+bool PluginSettingState::writeSettingsElement (const juce::File& file, const juce::XmlElement& element)
+{
+    // Through a complete new file that then takes the old one's place: written in place, a full
+    // disk left the first 8 KB of the file and no error, and the next start lost every setting.
+    juce::MemoryOutputStream text;
+    element.writeTo (text, juce::XmlElement::TextFormat());
+    return tzfiles::writeReplacing (file, text.getMemoryBlock()).wasOk();
 }
 
 std::unique_ptr<juce::XmlElement> PluginSettingState::readSettingsElement (const juce::File& file) const
@@ -72,9 +80,9 @@ std::unique_ptr<juce::XmlElement> PluginSettingState::readSettingsElement (const
     if (tzfiles::readTextFile (file, maxSettingsFileBytes, text).failed())
         return {};
 
-    // Parsed from the text alone, so the file cannot make the parser open other files. The
-    // root's tag is not examined: any element will do.
-    return tzstate::parseDocument (text);
+    // Read by our own reader from the text alone, never by JUCE's parser. The root's tag is not
+    // examined: any element will do.
+    return tzstate::readDocument (text, tzstate::settingsShape).document;
 }
 
 void PluginSettingState::loadSettings()
@@ -135,7 +143,7 @@ void PluginSettingState::writeAttributes (Attributes which)
         element->setAttribute (heightAttribute, windowHeight);
     }
 
-    element->writeTo (file, juce::XmlElement::TextFormat());
+    writeSettingsElement (file, *element);
 }
 
 void PluginSettingState::saveWindowSize()       { writeAttributes (Attributes::windowSize); }
