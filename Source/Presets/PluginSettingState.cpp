@@ -16,11 +16,12 @@ const char* const heightAttribute = "window_height";
 constexpr juce::int64 maxSettingsFileBytes = 1024 * 1024;
 
 // An attribute as a whole number: the text read as a decimal number, cut to an int. Text that is
-// no number reads 0, and a number beyond the int range is held at its ends.
+// no number (or NaN) reads 0, and a number beyond the int range is held at its ends, also one
+// beyond double's range ("1e400" as "1e308").
 int readWholeNumber (const juce::String& text)
 {
     const double value = text.getDoubleValue();
-    if (! std::isfinite (value))
+    if (std::isnan (value))
         return 0;
 
     return (int) juce::jlimit ((double) std::numeric_limits<int>::min(), (double) std::numeric_limits<int>::max(), value);

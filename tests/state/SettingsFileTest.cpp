@@ -1,5 +1,7 @@
 #include "StateTestSupport.h"
 
+#include <climits>
+
 namespace
 {
 using tztest::TemporaryFolder;
@@ -85,6 +87,10 @@ TEST (SettingsFile, StoredWidthDecidesTheSize)
         { "-5",   "500", { 900, 392 },  "900",  "392" },
         { "abc",  "500", { 900, 392 },  "900",  "392" },
         { nullptr, "500", { 900, 392 }, "900",  "392" },
+        // Beyond the int range, and beyond double's, numbers are held to the range ends alike.
+        { "1e308", "-1e400", { INT_MAX, INT_MIN }, "2147483647", "-2147483648" },
+        { "1e400", "1e400",  { INT_MAX, INT_MAX }, "2147483647", "2147483647" },
+        { "nan",   "500",    { 900, 392 },         "900",        "392" },
     };
 
     for (const auto& c : cases)
