@@ -178,7 +178,7 @@ TEST (SettingsFile, UnreadableFileKeepsTheDefaultsUntilTheNextSaveWritesAFreshOn
         "<TZORVANEFREE presetLocation=\"/p\" window_width=\"1200",
         "<!-- only a comment -->",
         "<TZORVANEFREE window_width=\"1200\"><?p?>text</TZORVANEFREE>",
-        "<!DOCTYPE r [<!ENTITY a \"&a;\">]><TZORVANEFREE presetLocation=\"&a;\" window_width=\"1200\"/>",
+        "<!DOCTYPE r [<!ENTITY a \"&xa;\">]><TZORVANEFREE presetLocation=\"&a;\" window_width=\"1200\"/>",
         "<TZORVANEFREE window_width=\"1200\" presetLocation=\"&a;\"/>",
         "<TZORVANEFREE window_width=\"1200\"><deeper/></TZORVANEFREE>",
         "<TZORVANEFREE window_width=\"1200\"/><TZORVANEFREE/>",

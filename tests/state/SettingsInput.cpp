@@ -1,11 +1,11 @@
 // Constructs the real processor on a settings folder, as a host loading the plug-in does, in a
 // process of its own so that a settings file which crashes the constructor fails only its case.
 //
-// Usage: tz_settings_input <settings folder> refused|accepted
+// Usage: tz_settings_input <settings folder> refused|accepted [WIDTHxHEIGHT]
 //
 // Every parameter must lie in its range, and the state must be the one a processor on an empty
 // settings folder has (the settings file holds no part of the state). A refused file must leave
-// the defaults in force; an accepted one must give a usable editor size.
+// the defaults in force; an accepted one must give a positive editor width, or the size given.
 
 #include "Processor/TzorvaneAudioProcessor.h"
 
@@ -33,8 +33,8 @@ juce::MemoryBlock stateOf (TzorvaneAudioProcessor& processor)
 
 int main (int argc, char** argv)
 {
-    if (argc != 3)
-        return fail ("usage: tz_settings_input <settings folder> refused|accepted");
+    if (argc != 3 && argc != 4)
+        return fail ("usage: tz_settings_input <settings folder> refused|accepted [WIDTHxHEIGHT]");
 
     const juce::ScopedJuceInitialiser_GUI juceInitialiser;
     const juce::File folder (juce::String::fromUTF8 (argv[1]));
@@ -71,6 +71,11 @@ int main (int argc, char** argv)
     else if (width <= 0)
     {
         return fail ("an accepted settings file gave the width " + juce::String (width));
+    }
+    else if (argc == 4 && juce::String (width) + "x" + juce::String (height) != argv[3])
+    {
+        return fail ("the settings file gave the size " + juce::String (width) + "x" + juce::String (height)
+                     + ", not " + juce::String (argv[3]));
     }
 
     std::printf ("%s: %s, size %d x %d\n", folder.getChildFile (PluginSettingState::settingsFileName).getFullPathName().toRawUTF8(),

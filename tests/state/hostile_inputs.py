@@ -38,13 +38,12 @@ def settings_document():
 def entity_recursion(kind):
     # About 95 bytes: an entity that refers to itself, used in an attribute.
     attribute = 'presetLocation' if kind == 'settings' else 'presetName'
-    return f'<!DOCTYPE r [<!ENTITY a "&a;">]><TZORVANEFREE {attribute}="&a;" window_width="1200"/>'
+    return f'<!DOCTYPE r [<!ENTITY a "&xa;">]><TZORVANEFREE {attribute}="&a;" window_width="1200"/>'
 
 
 def nesting(levels):
     def build(kind):
-        return '<TZORVANEFREE window_width="1200">' + '<snapshot_hexa>' * levels + '</snapshot_hexa>' * levels \
-               + '</TZORVANEFREE>'
+        return '<TZORVANEFREE window_width="1200">' + '<a>' * levels + '</a>' * levels + '</TZORVANEFREE>'
     return build
 
 
@@ -61,9 +60,13 @@ def many_attributes(kind):
 
 
 OUT_OF_RANGE = {'global_transp': '1e400', 'global_swing': '-1e400', 'seqtype': '1e308', 'global_clock': 'inf',
-                'global_root': 'nan', 'hexa_pitch_step0': '1e400', 'hexa_prob1': '-1e400'}
+                'global_root': 'nan', 'hexa_pitch_step0': '1e400', 'hexa_prob1': '1e400', 'hexa_velorange1': '-1e400'}
 CLAMPED = {'global_transp': '1', 'global_swing': '0', 'seqtype': '1', 'global_clock': '1',
-           'global_root': '0', 'hexa_pitch_step0': '1', 'hexa_prob1': '0'}
+           'global_root': '0', 'hexa_pitch_step0': '1', 'hexa_prob1': '1', 'hexa_velorange1': '0'}
+
+
+# The editor size the out-of-range settings file must give: both numbers held to the int range.
+SETTINGS_SIZE = '2147483647x-2147483648'
 
 
 def with_values(text, values):
@@ -101,7 +104,7 @@ def input_bytes(kind, name):
 
 
 def run(args, timeout=120, cwd=None):
-    result = subprocess.run(args, capture_output=True, text=True, timeout=timeout, cwd=cwd)
+    result = subprocess.run(args, capture_output=True, text=True, errors='replace', timeout=timeout, cwd=cwd)
     if result.returncode < 0:
         sys.exit(f'crashed with signal {-result.returncode}:\n{result.stderr[-3000:]}')
     return result
@@ -157,7 +160,17 @@ def main():
             f.write(input_bytes(kind, name))
 
         args = [tool, sys.argv[4], path] if kind == 'chunk' else [tool, os.path.dirname(path)]
-        result = run(args + ['refused' if refused else 'accepted'])
+        args.append('refused' if refused else 'accepted')
+        if not refused and kind == 'chunk':
+            # What the numbers must read as: the document with each held to its range end.
+            reference = os.path.join(folder, 'reference')
+            with open(reference, 'wb') as f:
+                text = with_values(state_document(), CLAMPED).encode('utf-8')
+                f.write(b'VC2!' + struct.pack('<I', len(text)) + text + b'\0')
+            args.append(reference)
+        if not refused and kind == 'settings':
+            args.append(SETTINGS_SIZE)
+        result = run(args)
         sys.stdout.write(result.stdout)
         if result.returncode != 0:
             sys.exit(result.stderr or f'exit code {result.returncode}')
