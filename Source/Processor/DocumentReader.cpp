@@ -85,6 +85,8 @@ private:
             return nullptr;
         if (atEnd())
             return refuse ("it holds no element");
+        if (text[pos] != '<')
+            return refuse ("it holds text where the format has none");
 
         std::unique_ptr<juce::XmlElement> root;
         std::vector<juce::XmlElement*> open;

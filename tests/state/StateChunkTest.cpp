@@ -297,6 +297,27 @@ TEST (StateRestore, ReadsUtf8TextAsWritten)
     EXPECT_EQ (juce::String (juce::CharPointer_UTF8 ("B\xc3\xa4ss \xe2\x82\xac \xf0\x9d\x84\x9e")), target.processor->getPresetName());
 }
 
+// The reader takes back whatever JUCE's writer escapes, and the rest of XML the format can hold:
+// comments, single quotes, character references.
+TEST (StateRestore, ReadsEscapedTextCommentsAndReferences)
+{
+    const juce::String name ("a \"quoted\" <tag> & 'apostrophe'\nnew line\ttab \xe2\x82\xac");
+    ProcessorFixture source;
+    source.processor->setPresetName (juce::CharPointer_UTF8 (name.toRawUTF8()));
+    ProcessorFixture target;
+    restore (*target.processor, chunkOf (*source.processor));
+    EXPECT_EQ (source.processor->getPresetName(), target.processor->getPresetName());
+
+    const std::string text = "<!-- saved by hand --><TZORVANEFREE presetName='x&#65;&#x42;&lt;' >\n"
+                             "  <!-- store --><snapshot_hexa/>\n</TZORVANEFREE >\n<!-- end -->\n";
+    juce::MemoryBlock chunk ("VC2!", 4);
+    const juce::uint8 length[] { (juce::uint8) text.size(), 0, 0, 0 };
+    chunk.append (length, 4);
+    chunk.append (text.data(), text.size() + 1);
+    restore (*target.processor, chunk);
+    EXPECT_EQ (juce::String ("xAB<"), target.processor->getPresetName());
+}
+
 // Numbers are held to the range whatever their size: beyond double's range as much as inside it.
 TEST (StateRestore, NumbersBeyondTheRangeAreHeldToItsEnds)
 {
