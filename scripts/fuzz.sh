@@ -47,7 +47,7 @@ for i in "${!targets[@]}"; do
     target="${targets[$i]}"
     if wait "${pids[$i]}"; then
         echo "== $target: $(grep -m1 -o 'stat::number_of_executed_units: [0-9]*' "$build/$target.log" | cut -d' ' -f2) inputs," \
-             "$(grep -m1 -o 'stat::average_exec_per_sec: [0-9]*' "$build/$target.log" | cut -d' ' -f2) a second, no failure"
+             "$(awk '/stat::average_exec_per_sec:/ { print $2; exit }' "$build/$target.log") a second, no failure"
     else
         failed=1
         echo "== $target FAILED; the input is kept in $build/artifacts/$target/"

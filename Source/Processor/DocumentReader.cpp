@@ -16,9 +16,12 @@ constexpr size_t maxReferenceDigits = 8;
 bool isSpace (char c)      { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
 bool isDigit (char c)      { return c >= '0' && c <= '9'; }
 
+// Every name of the format is ASCII. Names beyond it are refused rather than carried: JUCE's own
+// parser takes only some of them, and a settings file written back with such a name would be
+// unreadable to an older version of the plug-in.
 bool isNameStart (char c)
 {
-    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_' || c == ':' || (unsigned char) c >= 0x80;
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_' || c == ':';
 }
 
 bool isNameChar (char c)   { return isNameStart (c) || isDigit (c) || c == '-' || c == '.'; }
