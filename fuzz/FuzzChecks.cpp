@@ -11,6 +11,7 @@
 #include <cstring>
 #include <cstdlib>
 #include <memory>
+#include <string_view>
 
 namespace tzfuzz
 {
@@ -211,13 +212,11 @@ std::string checkStateChunk (const std::uint8_t* data, std::size_t size)
     if (after == before)
         return {};
 
-    // Only a chunk that JUCE's own reader takes for a document of this plug-in may change the
-    // state. The reader gets a zero-padded copy, so its own reading cannot run past the input.
-    juce::MemoryBlock padded (data, (size_t) length);
-    padded.ensureSize ((size_t) length + 8, true);
-    const auto reference = juce::AudioProcessor::getXmlFromBinary (padded.getData(), length);
-    if (reference == nullptr || ! reference->hasTagName ("TZORVANEFREE"))
-        return "a chunk that holds no state document changed the state";
+    // Only a whole state document, which ends with the root's end tag, may change the state.
+    // (JUCE's own reader is no judge here: the inputs that matter crash it.)
+    const std::string_view text (reinterpret_cast<const char*> (data), size);
+    if (size < 9 || text.substr (0, 4) != "VC2!" || text.find ("</TZORVANEFREE", 8) == std::string_view::npos)
+        return "a chunk that holds no whole state document changed the state";
 
     return checkAccepted (processor);
 }
@@ -264,7 +263,7 @@ std::string checkSettingsFile (const std::uint8_t* data, std::size_t size)
     // of text that is no valid UTF-8 is itself unsafe).
     juce::String text;
     const auto readable = tzfiles::readTextFile (file, 1024 * 1024, text).wasOk();
-    const auto original = readable ? tzstate::parseDocument (text) : nullptr;
+    const auto original = readable ? tzstate::readDocument (text, tzstate::settingsShape).document : nullptr;
 
     PluginSettingState settings (folder);
     settings.loadSettings();

@@ -16,11 +16,12 @@ const char* const heightAttribute = "window_height";
 constexpr juce::int64 maxSettingsFileBytes = 1024 * 1024;
 
 // An attribute as a whole number: the text read as a decimal number, cut to an int. Text that is
-// no number reads 0, and a number beyond the int range is held at its ends.
+// no number (or NaN) reads 0, and a number beyond the int range is held at its ends, also one
+// beyond double's range ("1e400" as "1e308").
 int readWholeNumber (const juce::String& text)
 {
     const double value = text.getDoubleValue();
-    if (! std::isfinite (value))
+    if (std::isnan (value))
         return 0;
 
     return (int) juce::jlimit ((double) std::numeric_limits<int>::min(), (double) std::numeric_limits<int>::max(), value);
@@ -57,13 +58,21 @@ juce::File PluginSettingState::getSettingFile()
         element.setAttribute (widthAttribute, defaultWindowWidth);
         element.setAttribute (heightAttribute, defaultWindowHeight);
 
-        if (file.create().wasOk())
-            element.writeTo (file, juce::XmlElement::TextFormat());
+        writeSettingsElement (file, element);
 
         presetLocation = defaultPresetFolder().getFullPathName();
     }
 
     return file;
+}
+
+bool PluginSettingState::writeSettingsElement (const juce::File& file, const juce::XmlElement& element)
+{
+    // Through a complete new file that then takes the old one's place: written in place, a full
+    // disk left the first 8 KB of the file and no error, and the next start lost every setting.
+    juce::MemoryOutputStream text;
+    element.writeTo (text, juce::XmlElement::TextFormat());
+    return tzfiles::writeReplacing (file, text.getMemoryBlock()).wasOk();
 }
 
 std::unique_ptr<juce::XmlElement> PluginSettingState::readSettingsElement (const juce::File& file) const
@@ -72,9 +81,9 @@ std::unique_ptr<juce::XmlElement> PluginSettingState::readSettingsElement (const
     if (tzfiles::readTextFile (file, maxSettingsFileBytes, text).failed())
         return {};
 
-    // Parsed from the text alone, so the file cannot make the parser open other files. The
-    // root's tag is not examined: any element will do.
-    return tzstate::parseDocument (text);
+    // Read by our own reader from the text alone, never by JUCE's parser. The root's tag is not
+    // examined: any element will do.
+    return tzstate::readDocument (text, tzstate::settingsShape).document;
 }
 
 void PluginSettingState::loadSettings()
@@ -135,7 +144,7 @@ void PluginSettingState::writeAttributes (Attributes which)
         element->setAttribute (heightAttribute, windowHeight);
     }
 
-    element->writeTo (file, juce::XmlElement::TextFormat());
+    writeSettingsElement (file, *element);
 }
 
 void PluginSettingState::saveWindowSize()       { writeAttributes (Attributes::windowSize); }

@@ -64,6 +64,7 @@ private:
     enum class Attributes { windowSize, presetLocation };
     void writeAttributes (Attributes which);
     std::unique_ptr<juce::XmlElement> readSettingsElement (const juce::File& file) const;
+    static bool writeSettingsElement (const juce::File& file, const juce::XmlElement& element);
 
     juce::File settingsFolder;
     juce::Value presetName { juce::var ("Preset") };

@@ -75,14 +75,14 @@ juce::Result readTextFile (const juce::File& file, juce::int64 maxBytes, juce::S
 namespace
 {
 // A name the preset list never shows (hidden where a leading point hides, and not ending in the
-// preset extension), unique in the target's folder.
+// preset extension), unique in the target's folder, and short whatever the target's name: a
+// preset name of the longest length a file name allows still has to save.
 juce::File newSiblingFor (const juce::File& target)
 {
     auto& random = juce::Random::getSystemRandom();
     for (;;)
     {
-        const auto candidate = target.getSiblingFile ("." + target.getFileName() + ".saving-"
-                                                      + juce::String::toHexString (random.nextInt64()));
+        const auto candidate = target.getSiblingFile (".tzsaving-" + juce::String::toHexString (random.nextInt64()));
         if (! candidate.exists())
             return candidate;
     }

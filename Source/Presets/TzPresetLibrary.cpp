@@ -113,12 +113,17 @@ juce::Result TzPresetLibrary::readPresetDocument (const juce::File& file, std::u
     if (const auto read = tzfiles::readTextFile (file, maxPresetFileBytes, text); read.failed())
         return read;
 
-    // Parsed from the text alone, so a document cannot make the parser open other files.
-    auto element = tzstate::parseDocument (text);
-    if (element == nullptr || ! element->hasTagName (documentTag))
-        return juce::Result::fail ("'" + file.getFullPathName() + "' is not a TZ-Orvane_free preset");
+    // Read by our own reader from the text alone: the document can neither make a parser open
+    // other files nor reach JUCE's parser at all.
+    const auto notAPreset = "'" + file.getFullPathName() + "' is not a TZ-Orvane_free preset";
+    auto read = tzstate::readDocument (text, tzstate::stateDocumentShape);
+    if (read.document == nullptr)
+        return juce::Result::fail (notAPreset + " (" + read.problem + ")");
 
-    document = std::move (element);
+    if (! read.document->hasTagName (documentTag))
+        return juce::Result::fail (notAPreset);
+
+    document = std::move (read.document);
     return juce::Result::ok();
 }
 

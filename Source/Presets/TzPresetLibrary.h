@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Processor/StateDocument.h"
 #include "Processor/TzorvaneAudioProcessor.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -17,7 +18,7 @@ public:
 
     // A preset of this plug-in is a few kilobytes; anything far larger is not one, and is not
     // read into memory.
-    static constexpr juce::int64 maxPresetFileBytes = 4 * 1024 * 1024;
+    static constexpr juce::int64 maxPresetFileBytes = tzstate::maxDocumentBytes;
 
     explicit TzPresetLibrary (TzorvaneAudioProcessor& processorToUse);
 

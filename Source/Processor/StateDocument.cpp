@@ -1,5 +1,6 @@
 #include "Processor/StateDocument.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 
@@ -14,13 +15,62 @@ juce::String formatNumber (double value)
     return juce::String (text, (size_t) (written.ptr - text));
 }
 
+namespace
+{
+// Whether the text of a positive decimal number that lies beyond double's range is beyond its
+// top ("1e400", a 400-digit whole number) rather than below its smallest step ("1e-400").
+bool isHuge (std::string_view number)
+{
+    size_t i = 0;
+    long long exponent = -1;
+    bool significant = false;
+
+    for (; i < number.size() && number[i] >= '0' && number[i] <= '9'; ++i)
+        if (significant || number[i] != '0')
+        {
+            significant = true;
+            ++exponent;
+        }
+
+    if (! significant && i < number.size() && number[i] == '.')
+        for (++i; i < number.size() && number[i] == '0'; ++i)
+            --exponent;
+
+    while (i < number.size() && ((number[i] >= '0' && number[i] <= '9') || number[i] == '.'))
+        ++i;
+
+    if (i < number.size() && (number[i] == 'e' || number[i] == 'E'))
+    {
+        ++i;
+        const bool negative = i < number.size() && number[i] == '-';
+        if (i < number.size() && (number[i] == '-' || number[i] == '+'))
+            ++i;
+
+        long long written = 0;
+        for (; i < number.size() && number[i] >= '0' && number[i] <= '9'; ++i)
+            written = std::min (written * 10 + (number[i] - '0'), 1000000000LL);
+
+        exponent += negative ? -written : written;
+    }
+
+    return exponent >= 0;
+}
+} // namespace
+
 double readNormalised (const juce::String& text)
 {
     const auto trimmed = text.trim();
     const auto utf8 = trimmed.startsWithChar ('+') ? trimmed.substring (1).toStdString() : trimmed.toStdString();
 
     double value = 0.0;
-    if (std::from_chars (utf8.data(), utf8.data() + utf8.size(), value).ec != std::errc() || ! std::isfinite (value))
+    const auto read = std::from_chars (utf8.data(), utf8.data() + utf8.size(), value);
+
+    // A number beyond double's range reads as the range end it lies beyond, as a large one does:
+    // "1e400" as 1, like "1e308"; "-1e400" and "1e-400" as 0.
+    if (read.ec == std::errc::result_out_of_range)
+        return utf8[0] != '-' && isHuge (utf8) ? 1.0 : 0.0;
+
+    if (read.ec != std::errc() || std::isnan (value))
         return 0.0;
 
     return juce::jlimit (0.0, 1.0, value);
@@ -66,24 +116,6 @@ std::optional<juce::String> decodeUtf8 (const void* data, size_t size)
     return juce::String::fromUTF8 (static_cast<const char*> (data), (int) size);
 }
 
-std::unique_ptr<juce::XmlElement> parseDocument (const juce::String& text)
-{
-    int afterDeclaration = 0;
-    const auto start = text.indexOfChar ('<');
-    if (start >= 0 && text.substring (start, start + 5) == "<?xml")
-    {
-        const auto end = text.indexOf (start, "?>");
-        if (end < 0)
-            return {};
-        afterDeclaration = end + 2;
-    }
-
-    if (text.indexOf (afterDeclaration, "<?") >= 0)
-        return {};
-
-    return juce::XmlDocument::parse (text);
-}
-
 void writeChunk (const juce::XmlElement& document, juce::MemoryBlock& destination)
 {
     const auto text = document.toString (juce::XmlElement::TextFormat().singleLine().withoutHeader());
@@ -115,10 +147,17 @@ std::unique_ptr<juce::XmlElement> readChunk (const void* data, int sizeInBytes)
     if (length <= 0)
         return {};
 
-    const auto text = decodeUtf8 (bytes + 8, (size_t) juce::jmin (sizeInBytes - 8, length));
-    if (! text)
+    const auto available = juce::jmin (sizeInBytes - 8, length);
+    if (available > maxDocumentBytes)
         return {};
 
-    return parseDocument (*text);
+    // The text ends at a zero byte, as JUCE's own reading of a chunk ends it: a length beyond the
+    // chunk takes in the terminating zero.
+    const auto* text = bytes + 8;
+    const auto textLength = (size_t) (std::find (text, text + available, '\0') - text);
+    if (! decodeUtf8 (text, textLength))
+        return {};
+
+    return readDocument (std::string_view (text, textLength), stateDocumentShape).document;
 }
 } // namespace tzstate

@@ -1,15 +1,13 @@
 #include "StateTestSupport.h"
 #include "Presets/TzPresetLibrary.h"
 
-#if JUCE_LINUX
- #include <csignal>
- #include <sys/resource.h>
-#endif
-
 namespace
 {
 using tzstatetest::fingerprint;
 using tzstatetest::fingerprintAsSaved;
+#if JUCE_LINUX
+using tzstatetest::FileSizeLimit;
+#endif
 using tztest::TemporaryFolder;
 
 // A processor, its preset library and a preset folder. Presets are written by the library's own
@@ -318,7 +316,11 @@ TEST (PresetSave, OverwritesNothingButAnExistingPresetFile)
 
 TEST (PresetSaveAs, AddsTheExtensionUnlessTheNameEndsInIt)
 {
-    const struct { const char* typed; const char* written; } cases[] {
+    // The longest name whose file name a file system still takes (255 bytes with the extension).
+    const auto longest = juce::String::repeatedString ("n", 244);
+
+    const struct { juce::String typed, written; } cases[] {
+        { longest, longest + ".tzpreset" },
         { "Lead", "Lead.tzpreset" },
         { "Lead.TZPRESET", "Lead.TZPRESET" },
         { "Lead.tzpreset", "Lead.tzpreset" },
@@ -331,7 +333,8 @@ TEST (PresetSaveAs, AddsTheExtensionUnlessTheNameEndsInIt)
         SCOPED_TRACE (c.typed);
         Presets p;
         const auto chosen = p.folder.getChildFile (c.typed);
-        ASSERT_TRUE (p.library.savePresetAs (chosen).wasOk());
+        const auto saved = p.library.savePresetAs (chosen);
+        ASSERT_TRUE (saved.wasOk()) << saved.getErrorMessage();
 
         const auto written = p.folder.getChildFile (c.written);
         EXPECT_TRUE (written.existsAsFile());
@@ -394,27 +397,6 @@ TEST (PresetSaveFailure, CannotCreateTheFolder)
 }
 
 #if JUCE_LINUX
-// A file size limit makes the write fail part-way, as a full disk does.
-struct FileSizeLimit
-{
-    explicit FileSizeLimit (rlim_t bytes)
-    {
-        previousHandler = std::signal (SIGXFSZ, SIG_IGN);
-        getrlimit (RLIMIT_FSIZE, &previous);
-        rlimit limited = previous;
-        limited.rlim_cur = bytes;
-        setrlimit (RLIMIT_FSIZE, &limited);
-    }
-    ~FileSizeLimit()
-    {
-        setrlimit (RLIMIT_FSIZE, &previous);
-        std::signal (SIGXFSZ, previousHandler);
-    }
-
-    rlimit previous {};
-    void (*previousHandler) (int) = nullptr;
-};
-
 TEST (PresetSaveFailure, PartWrittenFileNeverReplacesTheOldOne)
 {
     Presets p;

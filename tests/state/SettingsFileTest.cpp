@@ -1,5 +1,7 @@
 #include "StateTestSupport.h"
 
+#include <climits>
+
 namespace
 {
 using tztest::TemporaryFolder;
@@ -85,6 +87,10 @@ TEST (SettingsFile, StoredWidthDecidesTheSize)
         { "-5",   "500", { 900, 392 },  "900",  "392" },
         { "abc",  "500", { 900, 392 },  "900",  "392" },
         { nullptr, "500", { 900, 392 }, "900",  "392" },
+        // Beyond the int range, and beyond double's, numbers are held to the range ends alike.
+        { "1e308", "-1e400", { INT_MAX, INT_MIN }, "2147483647", "-2147483648" },
+        { "1e400", "1e400",  { INT_MAX, INT_MAX }, "2147483647", "2147483647" },
+        { "nan",   "500",    { 900, 392 },         "900",        "392" },
     };
 
     for (const auto& c : cases)
@@ -164,16 +170,21 @@ TEST (SettingsFile, InstancesDoNotPutBackEachOthersStaleValues)
 
 TEST (SettingsFile, UnreadableFileKeepsTheDefaultsUntilTheNextSaveWritesAFreshOne)
 {
-    const char* contents[] {
+    const juce::String contents[] {
         "",
+        juce::String::repeatedString ("<a>", 40000) + juce::String::repeatedString ("</a>", 40000),
         "not xml at all",
         "<?xml version=\"1.0\" encoding=\"UTF-8\"?>",
         "<TZORVANEFREE presetLocation=\"/p\" window_width=\"1200",
         "<!-- only a comment -->",
         "<TZORVANEFREE window_width=\"1200\"><?p?>text</TZORVANEFREE>",
+        "<!DOCTYPE r [<!ENTITY a \"&xa;\">]><TZORVANEFREE presetLocation=\"&a;\" window_width=\"1200\"/>",
+        "<TZORVANEFREE window_width=\"1200\" presetLocation=\"&a;\"/>",
+        "<TZORVANEFREE window_width=\"1200\"><deeper/></TZORVANEFREE>",
+        "<TZORVANEFREE window_width=\"1200\"/><TZORVANEFREE/>",
     };
 
-    for (const auto* text : contents)
+    for (const auto& text : contents)
     {
         SCOPED_TRACE (text);
         SettingsFolder s;
@@ -190,6 +201,33 @@ TEST (SettingsFile, UnreadableFileKeepsTheDefaultsUntilTheNextSaveWritesAFreshOn
         EXPECT_EQ (436, stored->getIntAttribute ("window_height"));
     }
 }
+
+// The file is written as a whole new file that then takes the old one's place, so a write that
+// fails part-way (a full disk, here a file size limit) leaves the previous settings as they were.
+#if JUCE_LINUX
+TEST (SettingsFile, PartWrittenFileNeverReplacesTheOldOne)
+{
+    SettingsFolder s;
+    s.write ("<TZORVANEFREE presetLocation=\"/p\" window_width=\"1200\" window_height=\"522\" notes=\""
+             + juce::String::repeatedString ("x", 12000) + "\"/>");
+    const auto settings = s.start();        // stores the size once, as written by the plug-in
+    const auto oldContents = s.file.loadFileAsString();
+
+    {
+        tzstatetest::FileSizeLimit limit (8192);
+        settings->setWindowSize (1000, 436);
+        settings->setPresetLocation ("/q");
+    }
+
+    EXPECT_EQ (oldContents, s.file.loadFileAsString());
+    EXPECT_EQ (1, s.folder.getNumberOfChildFiles (juce::File::findFilesAndDirectories)) << "a temporary file was left behind";
+
+    settings->setWindowSize (1100, 479);    // without the limit it works
+    const auto stored = s.stored();
+    EXPECT_EQ (1100, stored->getIntAttribute ("window_width"));
+    EXPECT_EQ (12000, stored->getStringAttribute ("notes").length());
+}
+#endif
 
 TEST (SettingsFile, FolderThatCannotBeCreatedKeepsTheDefaults)
 {

@@ -241,6 +241,15 @@ TEST (StateRestore, ChunksThatHoldNoDocumentOfOursChangeNothing)
         { "UTF-8 overlong", textChunk (named + "\xc0\xaf\"/>", true) },
         { "UTF-8 surrogate", textChunk (named + "\xed\xa0\x80\"/>", true) },
         { "instruction inside an element", textChunk ("<TZORVANEFREE><snapshot_hexa><?p?>text</snapshot_hexa></TZORVANEFREE>", true) },
+        { "cut inside the root's start tag", textChunk (chunkText (good).toStdString().substr (0, 900), true) },
+        { "length cuts the root's start tag", withLength (good, 900) },
+        { "self-closed root", textChunk ("<TZORVANEFREE presetName=\"x\" global_transp=\"1\"/>", true) },
+        { "entity nobody declared", textChunk ("<TZORVANEFREE presetName=\"&a;\"></TZORVANEFREE>", true) },
+        { "a level deeper than the format", textChunk ("<TZORVANEFREE><snapshot_hexa><snap1><x/></snap1></snapshot_hexa></TZORVANEFREE>", true) },
+        { "text after the root", textChunk ("<TZORVANEFREE></TZORVANEFREE><TZORVANEFREE>", true) },
+        { "end tags out of order", textChunk ("<TZORVANEFREE><snapshot_hexa></TZORVANEFREE></snapshot_hexa>", true) },
+        { "a name given twice", textChunk ("<TZORVANEFREE presetName=\"a\" presetName=\"b\"></TZORVANEFREE>", true) },
+        { "text over 4 MB", textChunk ("<TZORVANEFREE presetName=\"" + std::string (4 * 1024 * 1024, 'x') + "\"></TZORVANEFREE>", true) },
     };
 
     ProcessorFixture target;
@@ -277,7 +286,7 @@ TEST (StateRestore, AcceptsTheDeclarationAndALengthBeyondTheChunk)
 
 TEST (StateRestore, ReadsUtf8TextAsWritten)
 {
-    const std::string text = "<TZORVANEFREE presetName=\"B\xc3\xa4ss \xe2\x82\xac \xf0\x9d\x84\x9e\"/>";
+    const std::string text = "<TZORVANEFREE presetName=\"B\xc3\xa4ss \xe2\x82\xac \xf0\x9d\x84\x9e\"></TZORVANEFREE>";
     juce::MemoryBlock chunk ("VC2!", 4);
     const juce::uint8 length[] { (juce::uint8) text.size(), 0, 0, 0 };
     chunk.append (length, 4);
@@ -286,6 +295,60 @@ TEST (StateRestore, ReadsUtf8TextAsWritten)
     ProcessorFixture target;
     restore (*target.processor, chunk);
     EXPECT_EQ (juce::String (juce::CharPointer_UTF8 ("B\xc3\xa4ss \xe2\x82\xac \xf0\x9d\x84\x9e")), target.processor->getPresetName());
+}
+
+// The reader takes back whatever JUCE's writer escapes, and the rest of XML the format can hold:
+// comments, single quotes, character references.
+TEST (StateRestore, ReadsEscapedTextCommentsAndReferences)
+{
+    const juce::String name ("a \"quoted\" <tag> & 'apostrophe'\nnew line\ttab \xe2\x82\xac");
+    ProcessorFixture source;
+    source.processor->setPresetName (juce::CharPointer_UTF8 (name.toRawUTF8()));
+    ProcessorFixture target;
+    restore (*target.processor, chunkOf (*source.processor));
+    EXPECT_EQ (source.processor->getPresetName(), target.processor->getPresetName());
+
+    const std::string text = "<!-- saved by hand --><TZORVANEFREE presetName='x&#65;&#x42;&lt;' >\n"
+                             "  <!-- store --><snapshot_hexa/>\n</TZORVANEFREE >\n<!-- end -->\n";
+    juce::MemoryBlock chunk ("VC2!", 4);
+    const juce::uint8 length[] { (juce::uint8) text.size(), 0, 0, 0 };
+    chunk.append (length, 4);
+    chunk.append (text.data(), text.size() + 1);
+    restore (*target.processor, chunk);
+    EXPECT_EQ (juce::String ("xAB<"), target.processor->getPresetName());
+}
+
+// Numbers are held to the range whatever their size: beyond double's range as much as inside it.
+TEST (StateRestore, NumbersBeyondTheRangeAreHeldToItsEnds)
+{
+    const struct { const char* text; double normalised; } cases[] {
+        { "0.25", 0.25 }, { "1e308", 1.0 }, { "1e400", 1.0 }, { "inf", 1.0 }, { "+1e999999999999", 1.0 },
+        { "-1e308", 0.0 }, { "-1e400", 0.0 }, { "-inf", 0.0 }, { "1e-400", 0.0 }, { "-1e-400", 0.0 },
+        { "nan", 0.0 }, { "abc", 0.0 }, { "", 0.0 },
+        { "0.000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000"
+          "000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000"
+          "000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000"
+          "000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000001", 0.0 },
+    };
+
+    for (const auto& c : cases)
+        EXPECT_EQ (c.normalised, tzstate::readNormalised (c.text)) << c.text;
+
+    const auto huge = "1" + juce::String::repeatedString ("0", 400);
+    EXPECT_EQ (1.0, tzstate::readNormalised (huge));
+
+    // Through a restore, parameters and stored patterns alike.
+    EditedProcessor source;
+    auto document = documentOf (*source.processor);
+    document->setAttribute ("global_transp", "1e400");
+    document->setAttribute ("global_swing", "-1e400");
+    document->getChildByName ("snapshot_hexa")->getChildByName ("snap2")->setAttribute ("hexa_pitch_step0", "1e400");
+
+    ProcessorFixture target;
+    restore (*target.processor, *document);
+    EXPECT_EQ (1.0f, target.processor->getParameterNormalised (target.processor->getParamTable().indexOf ("global_transp")));
+    EXPECT_EQ (0.0f, target.get ("global_swing"));
+    EXPECT_EQ (12, target.processor->getEngine()->getUnit().getPattern (1).pitch[0].load());
 }
 
 TEST (StateRestore, MissingParameterAttributesSetTheBottomOfTheRange)

@@ -5,8 +5,36 @@
 
 #include <gtest/gtest.h>
 
+#if JUCE_LINUX
+ #include <csignal>
+ #include <sys/resource.h>
+#endif
+
 namespace tzstatetest
 {
+#if JUCE_LINUX
+// A file size limit makes the write fail part-way, as a full disk does.
+struct FileSizeLimit
+{
+    explicit FileSizeLimit (rlim_t bytes)
+    {
+        previousHandler = std::signal (SIGXFSZ, SIG_IGN);
+        getrlimit (RLIMIT_FSIZE, &previous);
+        rlimit limited = previous;
+        limited.rlim_cur = bytes;
+        setrlimit (RLIMIT_FSIZE, &limited);
+    }
+    ~FileSizeLimit()
+    {
+        setrlimit (RLIMIT_FSIZE, &previous);
+        std::signal (SIGXFSZ, previousHandler);
+    }
+
+    rlimit previous {};
+    void (*previousHandler) (int) = nullptr;
+};
+#endif
+
 using tztest::ProcessorFixture;
 
 inline juce::MemoryBlock chunkOf (TzorvaneAudioProcessor& processor)
