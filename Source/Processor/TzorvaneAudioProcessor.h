@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Engine/TzOrvane_MainEngine.h"
+#include "Engine/TzStandaloneTransport.h"
 #include "Model/TzParamBase.h"
 #include "Presets/PluginSettingState.h"
 
@@ -65,6 +66,9 @@ public:
     juce::Value getStepPositionValue();
     juce::Value getChainerSlotValue();
 
+    // The Standalone's own transport; nullptr in every host, whose transport always rules.
+    TzStandaloneTransport* getStandaloneTransport()                  { return standaloneTransport.get(); }
+
     int getSequencerKind() const                                     { return sequencerKind.load(); }
 
     // Tests and tools: fixes every random draw of the plug-in to one reproducible sequence.
@@ -77,6 +81,7 @@ private:
     void requestUndoGrouping();
 
     std::unique_ptr<TzOrvane_MainEngine> engine;
+    std::unique_ptr<TzStandaloneTransport> standaloneTransport;
     bool firstBlockSeen = false;
     std::atomic<int> sequencerKind { 0 };
     juce::MidiBuffer generatedMidi;
