@@ -30,8 +30,9 @@ void TzMidiClockInput::close()
 
 void TzMidiClockInput::handleIncomingMidiMessage (juce::MidiInput*, const juce::MidiMessage& message)
 {
-    // JUCE stamps incoming messages on the millisecond counter's clock, in seconds.
-    receive (message, message.getTimeStamp());
+    // JUCE's ALSA input stamps messages in whole milliseconds, a twentieth of a pulse at 120 bpm;
+    // the callback runs as the message arrives, so the fine counter read here is closer.
+    receive (message, juce::Time::getMillisecondCounterHiRes() * 0.001);
 }
 
 void TzMidiClockInput::receive (const juce::MidiMessage& message, double timeSeconds)

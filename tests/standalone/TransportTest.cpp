@@ -1,4 +1,5 @@
 #include "Engine/TzStandaloneTransport.h"
+#include "Standalone/TzJackTransportClock.h"
 
 #include <gtest/gtest.h>
 #include <cmath>
@@ -184,4 +185,16 @@ TEST (StandaloneTransport, FollowsAnAttachedClockAndGoesOnFromItsPosition)
     p.block (441);
     EXPECT_TRUE (p.transport.isPlaying());
     EXPECT_DOUBLE_EQ (32.0 + 441.0 * 90.0 / (60.0 * 44100.0), p.transport.getPpq());
+}
+
+// JACK counts bars and beats from 1 and beats in the time signature's note value.
+TEST (JackTransportClock, BarBeatTickBecomeQuarterNotes)
+{
+    const struct { int bar, beat, tick; double ticksPerBeat; float beatsPerBar, beatType; double ppq; } cases[] = {
+        { 1, 1, 0, 1920.0, 4.0f, 4.0f, 0.0 },     { 3, 2, 960, 1920.0, 4.0f, 4.0f, 9.5 },
+        { 2, 1, 0, 1920.0, 6.0f, 8.0f, 3.0 },     { 5, 3, 0, 480.0, 3.0f, 4.0f, 14.0 },
+        { 1, 1, 100, 0.0, 4.0f, 4.0f, 0.0 },      { 2, 1, 0, 1920.0, 4.0f, 0.0f, 4.0 } };
+    for (const auto& c : cases)
+        EXPECT_DOUBLE_EQ (c.ppq, TzJackTransportClock::ppqFromBarBeatTick (c.bar, c.beat, c.tick, c.ticksPerBeat, c.beatsPerBar, c.beatType))
+            << c.bar << "." << c.beat << "." << c.tick;
 }
