@@ -36,6 +36,18 @@ bool TzJackTransportClock::connect()
     return true;
 }
 
+void TzJackTransportClock::startRolling()
+{
+    if (auto* c = static_cast<jack_client_t*> (client.load()))
+        jack_transport_start (c);
+}
+
+void TzJackTransportClock::stopRolling()
+{
+    if (auto* c = static_cast<jack_client_t*> (client.load()))
+        jack_transport_stop (c);
+}
+
 bool TzJackTransportClock::readPosition (int, double, TzStandaloneTransport::ExternalPosition& position) noexcept
 {
     auto* c = static_cast<jack_client_t*> (client.load());
@@ -66,6 +78,8 @@ bool TzJackTransportClock::readPosition (int, double, TzStandaloneTransport::Ext
 TzJackTransportClock::~TzJackTransportClock() = default;
 bool TzJackTransportClock::isAvailable()    { return false; }
 bool TzJackTransportClock::connect()        { return false; }
+void TzJackTransportClock::startRolling()   {}
+void TzJackTransportClock::stopRolling()    {}
 bool TzJackTransportClock::readPosition (int, double, TzStandaloneTransport::ExternalPosition&) noexcept { return false; }
 
 #endif

@@ -23,6 +23,10 @@ public:
 
     void setFallbackTempo (double bpm)        { fallbackTempo.store (bpm); }
 
+    // Starts or stops JACK's transport for every client on the server, as any transport control does.
+    void startRolling();
+    void stopRolling();
+
     bool readPosition (int numSamples, double sampleRate, TzStandaloneTransport::ExternalPosition&) noexcept override;
 
     // The quarter-note position of a JACK bar/beat/tick position; beats are of `beatType`.

@@ -17,7 +17,7 @@ TzStandaloneTransportStrip::TzStandaloneTransportStrip (TzStandaloneTransport& t
         addAndMakeVisible (button);
     }
     playButton.setClickingTogglesState (false);
-    playButton.onClick = [this] { transport.togglePlaying(); refresh(); };
+    playButton.onClick = [this] { togglePlaying(); };
     rewindButton.onClick = [this] { transport.requestRewind(); };
 
     tempoSlider.setLookAndFeel (&baseLook);
@@ -125,8 +125,9 @@ void TzStandaloneTransportStrip::selectSource (Source newSource, const juce::Str
 
     sourceBox.setSelectedId ((int) source, juce::dontSendNotification);
     midiInputBox.setVisible (source == Source::midiClock);
-    // An outside clock starts and stops the sequencer; the buttons would only fight it.
-    playButton.setEnabled (source == Source::internal);
+    // A MIDI clock's sender starts and stops the sequencer; the button would only fight it. JACK's
+    // transport is the server's: Play/Stop starts and stops it for every client.
+    playButton.setEnabled (source != Source::midiClock);
     rewindButton.setEnabled (source == Source::internal);
     remember();
     resized();
@@ -152,12 +153,26 @@ void TzStandaloneTransportStrip::remember()
 
 bool TzStandaloneTransportStrip::keyPressed (const juce::KeyPress& key)
 {
-    if (key != juce::KeyPress::spaceKey || source != Source::internal)
+    if (key != juce::KeyPress::spaceKey || source == Source::midiClock)
         return false;
+
+    togglePlaying();
+    return true;
+}
+
+void TzStandaloneTransportStrip::togglePlaying()
+{
+    if (source == Source::jack)
+    {
+        if (transport.isShownPlaying())
+            jackClock.stopRolling();
+        else
+            jackClock.startRolling();
+        return;
+    }
 
     transport.togglePlaying();
     refresh();
-    return true;
 }
 
 bool TzStandaloneTransportStrip::keyPressed (const juce::KeyPress& key, juce::Component*)

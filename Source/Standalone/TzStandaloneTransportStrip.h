@@ -34,6 +34,8 @@ public:
     void selectSource (Source, const juce::String& midiInputIdentifier = {});
     Source getSource() const                      { return source; }
     void setTempo (double bpm);
+    // Play/Stop and the space bar: the own transport, or JACK's while JACK rules.
+    void togglePlaying();
     void refresh()                                { timerCallback(); }
 
     // Reached by tests as a user reaches them.

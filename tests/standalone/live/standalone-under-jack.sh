@@ -1,7 +1,8 @@
 #!/bin/bash
 # The Standalone on a JACK dummy server under Xvfb: Play moves the drawn position and Stop holds
 # it; with the strip set to follow JACK, JACK's transport (driven by jack_transport) starts, moves
-# and stops it. Pictures are compared as window dumps.
+# and stops it, and the strip's Play/Stop starts and stops JACK's transport. Pictures are compared
+# as window dumps.
 #   standalone-under-jack.sh <TZ-Orvane_free Standalone binary> [folder for the pictures]
 set -euo pipefail
 
@@ -123,5 +124,14 @@ echo "stop" | jack_transport >/dev/null 2>&1
 sleep 0.5; j="$(shot j)"; sleep 1.1; k="$(shot k)"
 same "$j" "$k" || fail "JACK's transport stopped, the position did not"
 echo "ok: JACK's stop stops it"
+
+# While JACK rules, the strip's Play/Stop starts and stops JACK's transport itself.
+press_play
+sleep 1.2; l="$(shot l)"; sleep 1.1; m="$(shot m)"
+same "$l" "$m" && fail "the strip's Play did not roll JACK's transport"
+press_play
+sleep 0.5; o="$(shot o)"; sleep 1.1; p="$(shot p)"
+same "$o" "$p" || fail "the strip's Stop did not stop JACK's transport"
+echo "ok: the strip starts and stops JACK's transport"
 stop_app
 echo "PASS"
