@@ -4,6 +4,14 @@
 
 void TzStandaloneTransport::prepare (double newSampleRate)
 {
+    // The device may restart between blocks: the block last reported was played at the old rate.
+    if (blockPlaying)
+    {
+        segmentSamples += pendingSamples;
+        samplesPlayed += pendingSamples;
+    }
+    pendingSamples = 0;
+
     const auto rate = newSampleRate > 0.0 ? newSampleRate : 44100.0;
     if (rate == sampleRate)
         return;

@@ -126,6 +126,13 @@ TEST (StandaloneTransport, StopHoldsThePositionPlayGoesOnRewindReturnsToTheStart
     EXPECT_DOUBLE_EQ (0.0, p.transport.getPpq());
     p.block (100);
     EXPECT_DOUBLE_EQ (100.0 / 22050.0, p.transport.getPpq());
+
+    // The device restarts at another rate: what was played keeps its place, then the new rate counts.
+    p.transport.prepare (96000.0);
+    p.block (960);
+    EXPECT_DOUBLE_EQ (200.0 / 22050.0, p.transport.getPpq());
+    p.block (960);
+    EXPECT_DOUBLE_EQ (200.0 / 22050.0 + 960.0 / 48000.0, p.transport.getPpq());
 }
 
 // What the processor reads: a host-like answer in 4/4, and the strip's published copy.
