@@ -2,6 +2,8 @@
 file(GLOB_RECURSE TZ_SOURCES CONFIGURE_DEPENDS
     "${CMAKE_CURRENT_SOURCE_DIR}/Source/*.cpp"
     "${CMAKE_CURRENT_SOURCE_DIR}/Source/*.h")
+# The Standalone's own parts are built by TzStandalone.cmake.
+list(FILTER TZ_SOURCES EXCLUDE REGEX "/Source/Standalone/")
 target_sources(TzOrvane PRIVATE ${TZ_SOURCES})
 target_include_directories(TzOrvane PUBLIC "${CMAKE_CURRENT_SOURCE_DIR}/Source")
 

@@ -16,7 +16,7 @@ apt-get install -y -q --no-install-recommends \
     fst-dev lilv-utils python3 python3-mido \
     g++-mingw-w64-x86-64-posix g++-mingw-w64-i686-posix libz-mingw-w64-dev wine64 dpkg-dev patch \
     fonts-roboto-unhinted \
-    xvfb xauth \
+    xvfb xauth xdotool x11-apps \
     ardour jalv jackd2
 
 # Debian's npm conflicts with a Node.js installed from elsewhere; only a machine without npm

@@ -34,6 +34,10 @@ TzorvaneAudioProcessor::TzorvaneAudioProcessor (const juce::File& settingsFolder
     // JUCE's LV2 wrapper reports a position only in blocks where the host sent one.
     engine->setCarriesPositionForward (wrapperType == wrapperType_LV2);
 
+    // JUCE's Standalone player gives no musical position and no playing flag.
+    if (wrapperType == wrapperType_Standalone)
+        standaloneTransport = std::make_unique<TzStandaloneTransport>();
+
     midiKeyControl.emptyQueue();
     midiKeyControl.fillKeyMap();
 
@@ -87,6 +91,8 @@ void TzorvaneAudioProcessor::prepareToPlay (double sampleRate, int maximumExpect
 {
     generatedMidi.ensureSize (midiCapacityBytes);
     engine->prepareToPlay (sampleRate, maximumExpectedSamplesPerBlock);
+    if (standaloneTransport != nullptr)
+        standaloneTransport->prepare (sampleRate);
 }
 
 void TzorvaneAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi)
@@ -118,7 +124,15 @@ void TzorvaneAudioProcessor::renderBlock (juce::AudioBuffer<Sample>& buffer, juc
 
     // The play head is handed over before every block: a wrapper may replace it between blocks.
     firstBlockSeen = true;
-    engine->setHostPlayHead (getPlayHead());
+    if (standaloneTransport != nullptr)
+    {
+        standaloneTransport->beginBlock (n);
+        engine->setHostPlayHead (standaloneTransport.get());
+    }
+    else
+    {
+        engine->setHostPlayHead (getPlayHead());
+    }
 
     buffer.clear();
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Engine/TzOrvane_MainEngine.h"
+#include "Engine/TzStandaloneTransport.h"
 #include "Model/TzParamBase.h"
 #include "Presets/PluginSettingState.h"
 #include "Processor/TzHostThreads.h"
@@ -62,6 +63,9 @@ public:
     juce::Value getStepPositionValue();
     juce::Value getChainerSlotValue();
 
+    // The Standalone's own transport; nullptr in every host, whose transport always rules.
+    TzStandaloneTransport* getStandaloneTransport()                  { return standaloneTransport.get(); }
+
     int getSequencerKind() const                                     { return sequencerKind.load(); }
 
     // Tests and tools: fixes every random draw of the plug-in to one reproducible sequence.
@@ -75,6 +79,7 @@ private:
     bool isOnAudioThread() const noexcept;
 
     std::unique_ptr<TzOrvane_MainEngine> engine;
+    std::unique_ptr<TzStandaloneTransport> standaloneTransport;
     bool firstBlockSeen = false;
     std::atomic<int> sequencerKind { 0 };
     juce::MidiBuffer generatedMidi;

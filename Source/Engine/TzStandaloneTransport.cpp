@@ -1,0 +1,103 @@
+#include "Engine/TzStandaloneTransport.h"
+
+#include <cmath>
+
+void TzStandaloneTransport::prepare (double newSampleRate)
+{
+    // The device may restart between blocks: the block last reported was played at the old rate.
+    if (blockPlaying)
+    {
+        segmentSamples += pendingSamples;
+        samplesPlayed += pendingSamples;
+    }
+    pendingSamples = 0;
+
+    const auto rate = newSampleRate > 0.0 ? newSampleRate : 44100.0;
+    if (rate == sampleRate)
+        return;
+
+    // The samples counted so far were at the old rate: the position they make is kept.
+    startSegment (ppqNow());
+    sampleRate = rate;
+}
+
+double TzStandaloneTransport::ppqNow() const
+{
+    // One multiplication and one division from whole numbers: the same value for the same
+    // sample however the blocks were cut, and no error that adds up over time.
+    return segmentStartPpq + (double) segmentSamples * blockTempo / (60.0 * sampleRate);
+}
+
+void TzStandaloneTransport::startSegment (double ppq)
+{
+    segmentStartPpq = ppq;
+    segmentSamples = 0;
+}
+
+void TzStandaloneTransport::beginBlock (int numSamples)
+{
+    if (blockPlaying)
+    {
+        segmentSamples += pendingSamples;
+        samplesPlayed += pendingSamples;
+    }
+    pendingSamples = juce::jmax (0, numSamples);
+
+    if (rewindRequested.exchange (false))
+        startSegment (0.0);
+
+    if (auto* clock = externalClock.load())
+    {
+        ExternalPosition outside;
+        if (clock->readPosition (pendingSamples, sampleRate, outside))
+        {
+            // The outside clock is followed block by block; the own clock is kept ready to go on
+            // from exactly where it was left should the outside clock be detached.
+            blockPlaying = outside.playing;
+            blockTempo = clampTempo (outside.bpm);
+            startSegment (outside.ppq);
+            requestedPlaying.store (outside.playing);
+        }
+        else
+        {
+            blockPlaying = false;
+        }
+    }
+    else
+    {
+        const auto tempo = requestedTempo.load();
+        if (tempo != blockTempo)
+        {
+            startSegment (ppqNow());
+            blockTempo = tempo;
+        }
+        blockPlaying = requestedPlaying.load();
+    }
+
+    blockPpq = ppqNow();
+
+    shownPpq.store (blockPpq);
+    shownPlaying.store (blockPlaying);
+    shownTempo.store (blockTempo);
+}
+
+juce::Optional<juce::AudioPlayHead::PositionInfo> TzStandaloneTransport::getPosition() const
+{
+    PositionInfo info;
+    info.setIsPlaying (blockPlaying);
+    info.setBpm (blockTempo);
+    info.setTimeSignature (TimeSignature { beatsPerBar, 4 });
+    info.setPpqPosition (blockPpq);
+    info.setPpqPositionOfLastBarStart (std::floor (blockPpq / beatsPerBar) * beatsPerBar);
+    info.setBarCount ((int64_t) std::floor (blockPpq / beatsPerBar));
+    info.setTimeInSamples (samplesPlayed);
+    info.setTimeInSeconds ((double) samplesPlayed / sampleRate);
+    return info;
+}
+
+juce::String TzStandaloneTransport::formatBarBeat (double ppq)
+{
+    // A hair of tolerance so a position computed a rounding error short of a beat shows that beat.
+    const auto beats = (std::int64_t) std::floor (juce::jmax (0.0, ppq) + 1.0e-9);
+    return juce::String (beats / beatsPerBar + 1) + "." + juce::String (beats % beatsPerBar + 1);
+}
