@@ -1,6 +1,5 @@
 #include "Processor/TzorvaneAudioProcessor.h"
 #include "Processor/StateDocument.h"
-#include "Gui/TzorvaneAudioProcessorEditor.h"
 
 namespace
 {
@@ -84,11 +83,6 @@ void TzorvaneAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juc
     midi.clear();
     midi.ensureSize (midiCapacityBytes);
     midi.addEvents (generatedMidi, 0, -1, 0);
-}
-
-juce::AudioProcessorEditor* TzorvaneAudioProcessor::createEditor()
-{
-    return new TzorvaneAudioProcessorEditor (*this);
 }
 
 juce::Value TzorvaneAudioProcessor::getStepPositionValue()
@@ -291,10 +285,4 @@ void TzorvaneAudioProcessor::setStateInformation (const void* data, int sizeInBy
 {
     if (auto document = tzstate::readChunk (data, sizeInBytes))
         restoreFromDocument (*document);
-}
-
-//==============================================================================
-juce::AudioProcessor* JUCE_CALLTYPE createPluginFilter()
-{
-    return new TzorvaneAudioProcessor();
 }
