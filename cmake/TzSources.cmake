@@ -54,6 +54,14 @@ function(tz_plugin_library_properties target)
         CXX_VISIBILITY_PRESET hidden)
 endfunction()
 
+# JUCE's module headers are most of what every source file of ours costs to compile (several
+# seconds each), so a target with many sources parses them once, into a precompiled header.
+function(tz_precompile_juce target)
+    target_precompile_headers(${target} PRIVATE ${ARGN})
+    # Clang stamps its PCH with the build time unless told not to, and ccache then never hits.
+    target_compile_options(${target} PRIVATE $<$<CXX_COMPILER_ID:Clang>:SHELL:-Xclang -fno-pch-timestamp>)
+endfunction()
+
 #--------------------------------------------------------------------------------------------------
 # JUCE, compiled once
 #--------------------------------------------------------------------------------------------------
@@ -101,11 +109,13 @@ add_library(tz_core STATIC ${TZ_CORE_SOURCES})
 target_include_directories(tz_core PUBLIC "${TZ_SOURCE_DIR}")
 target_link_libraries(tz_core PUBLIC tz_juce)
 tz_plugin_library_properties(tz_core)
+tz_precompile_juce(tz_core <juce_audio_processors/juce_audio_processors.h>)
 
 tz_glob_sources(TZ_EDITOR_SOURCES Gui LookAndFeel)
 add_library(tz_editor STATIC ${TZ_EDITOR_SOURCES})
 target_link_libraries(tz_editor PUBLIC tz_core)
 tz_plugin_library_properties(tz_editor)
+tz_precompile_juce(tz_editor <juce_audio_utils/juce_audio_utils.h> <juce_gui_extra/juce_gui_extra.h>)
 
 # The two definitions of createEditor(), each compiled once; see the top of this file.
 add_library(tz_plugin_entry OBJECT "${TZ_SOURCE_DIR}/Processor/TzPluginEntry.cpp")
