@@ -32,7 +32,7 @@ function(tz_link_editor target)
     endif()
 endfunction()
 
-# The name targets used before the editor had a library of its own: the core.
+# The core alone, for CMake files that ask for "the shared code".
 function(tz_link_shared_code target)
     tz_link_core(${target})
 endfunction()

@@ -35,8 +35,8 @@ target_compile_definitions(tz_juce_config INTERFACE
 
 # The definitions juce_add_plugin gave the shared-code target (plug-in name, codes, the formats
 # being built, ...). JUCE's modules read some of them (the accessibility name, the standalone
-# window), so the modules and all of our code are compiled with exactly these, as they were when
-# everything was one target. The format wrappers get their own set from JUCE and never see these.
+# window), so the modules and all of our code are compiled with exactly these. The format wrappers
+# get their own set from JUCE (one format each) and must never see these.
 get_target_property(tz_plugin_definitions TzOrvane COMPILE_DEFINITIONS)
 add_library(tz_plugin_definitions INTERFACE)
 target_compile_definitions(tz_plugin_definitions INTERFACE ${tz_plugin_definitions})
