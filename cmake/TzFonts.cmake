@@ -36,4 +36,4 @@ juce_add_binary_data(TzOrvaneFonts
     NAMESPACE TzFontData
     SOURCES ${TZ_ROBOTO_FONT_FILES} "${TZ_GLORIA_FONT_FILE}")
 
-target_link_libraries(TzOrvane PRIVATE TzOrvaneFonts)
+target_link_libraries(tz_editor PRIVATE TzOrvaneFonts)

@@ -1,8 +1,38 @@
-# Gives an executable the plug-in's shared code: the compiled library plus the include paths and
-# definitions its headers need (JUCE's module targets only reach the library itself).
+# How tests, tools, benchmarks and fuzz targets get the plug-in's code (see cmake/TzSources.cmake).
+#
+#   tz_link_core(target)     the core without the editor; an executable also gets the processor's
+#                            editor-less createEditor(), so it never compiles or links a file of
+#                            Source/Gui or Source/LookAndFeel.
+#   tz_link_editor(target)   the editor library on top, with the processor's real createEditor().
+#
+# Static helper libraries link the core only and leave the choice to the executable.
+
+function(tz_is_linked_binary target out_var)
+    get_target_property(type ${target} TYPE)
+    if(type MATCHES "^(EXECUTABLE|SHARED_LIBRARY|MODULE_LIBRARY)$")
+        set(${out_var} TRUE PARENT_SCOPE)
+    else()
+        set(${out_var} FALSE PARENT_SCOPE)
+    endif()
+endfunction()
+
+function(tz_link_core target)
+    target_link_libraries(${target} PRIVATE tz_core)
+    tz_is_linked_binary(${target} linked)
+    if(linked)
+        target_link_libraries(${target} PRIVATE tz_headless_entry)
+    endif()
+endfunction()
+
+function(tz_link_editor target)
+    target_link_libraries(${target} PRIVATE tz_editor)
+    tz_is_linked_binary(${target} linked)
+    if(linked)
+        target_link_libraries(${target} PRIVATE tz_plugin_entry)
+    endif()
+endfunction()
+
+# The core alone, for CMake files that ask for "the shared code".
 function(tz_link_shared_code target)
-    target_link_libraries(${target} PRIVATE TzOrvane)
-    target_include_directories(${target} PRIVATE $<TARGET_PROPERTY:TzOrvane,INCLUDE_DIRECTORIES>)
-    target_compile_definitions(${target} PRIVATE $<TARGET_PROPERTY:TzOrvane,COMPILE_DEFINITIONS>)
-    target_compile_options(${target} PRIVATE $<TARGET_PROPERTY:TzOrvane,COMPILE_OPTIONS>)
+    tz_link_core(${target})
 endfunction()

@@ -4,7 +4,11 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
+start_time=$(date +%s)
+step() { printf '\n== [%4ds] %s\n' "$(( $(date +%s) - start_time ))" "$*"; }
+
 export DEBIAN_FRONTEND=noninteractive
+step "Installing Debian packages"
 apt-get update -qq
 apt-get install -y -q --no-install-recommends \
     build-essential cmake ninja-build ccache pkg-config git \
@@ -26,9 +30,13 @@ if ! command -v npm > /dev/null 2>&1; then
 fi
 
 # The handwriting font comes from the npm registry; no lock file is kept (see .npmrc).
+step "npm install"
 npm install --no-audit --no-fund --loglevel=error
 
 # Paths inside the repository are hashed relative to it, so clones in other folders share ccache.
 export CCACHE_BASEDIR="${CCACHE_BASEDIR:-$PWD}"
+step "Configuring the Release build"
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Release
+step "Building every Linux format, the tests and the tools"
 cmake --build build -j"$(nproc)"
+step "Set-up done"

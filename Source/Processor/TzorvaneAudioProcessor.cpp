@@ -1,6 +1,5 @@
 #include "Processor/TzorvaneAudioProcessor.h"
 #include "Processor/StateDocument.h"
-#include "Gui/TzorvaneAudioProcessorEditor.h"
 
 #include <type_traits>
 
@@ -156,11 +155,6 @@ void TzorvaneAudioProcessor::renderBlock (juce::AudioBuffer<Sample>& buffer, juc
     // this plug-in's output needs), so nothing is reallocated here.
     midi.clear();
     midi.addEvents (generatedMidi, 0, -1, 0);
-}
-
-juce::AudioProcessorEditor* TzorvaneAudioProcessor::createEditor()
-{
-    return new TzorvaneAudioProcessorEditor (*this);
 }
 
 juce::Value TzorvaneAudioProcessor::getStepPositionValue()
@@ -394,10 +388,4 @@ void TzorvaneAudioProcessor::setStateInformation (const void* data, int sizeInBy
 {
     if (auto document = tzstate::readChunk (data, sizeInBytes))
         restoreFromDocument (*document);
-}
-
-//==============================================================================
-juce::AudioProcessor* JUCE_CALLTYPE createPluginFilter()
-{
-    return new TzorvaneAudioProcessor();
 }
