@@ -40,7 +40,9 @@ export HOME=$WORK/home
 mkdir -p "$HOME" "$WORK/lv2"
 ln -s "$LV2" "$WORK/lv2/"
 export LV2_PATH=$WORK/lv2
-export JACK_DEFAULT_SERVER=tz-jalv-$$ JACK_NO_START_SERVER=1 JACK_NO_AUDIO_RESERVATION=1
+# A fixed name: JACK's shared registry holds eight servers and frees a dead server's slot only for
+# a new server of the same name, so a test server that was killed must not leave a slot behind.
+export JACK_DEFAULT_SERVER=tz-jalv-host JACK_NO_START_SERVER=1 JACK_NO_AUDIO_RESERVATION=1
 
 jackd --no-realtime -n "$JACK_DEFAULT_SERVER" -d dummy -r 48000 -p 512 > "$WORK/jackd.log" 2>&1 &
 JACKD_PID=$!

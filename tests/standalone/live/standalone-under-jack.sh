@@ -11,7 +11,9 @@ shots="${2:-}"
 here="$(cd "$(dirname "$0")" && pwd)"
 image="$here/xwdimage.py"
 work="$(mktemp -d)"
-server="tzsa$$"
+# A fixed name: JACK's shared registry holds eight servers and frees a dead server's slot only for
+# a new server of the same name, so a test server that was killed must not leave a slot behind.
+server="tz-standalone-live"
 display=":$((200 + $$ % 600))"
 pids=()
 
