@@ -31,8 +31,3 @@ function(tz_link_editor target)
         target_link_libraries(${target} PRIVATE tz_plugin_entry)
     endif()
 endfunction()
-
-# The core alone, for CMake files that ask for "the shared code".
-function(tz_link_shared_code target)
-    tz_link_core(${target})
-endfunction()
