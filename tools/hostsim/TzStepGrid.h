@@ -1,5 +1,6 @@
 #pragma once
 
+#include "TzClockOracle.h"
 #include "TzHostSimulator.h"
 #include "Engine/ClockMath.h"
 
@@ -11,7 +12,8 @@
 // floor(phase * 15.9999), and a step starts on the first sample whose step differs from that of
 // the sample played before it (but never within the sliver before the next step's start, where
 // a host that lands on a sixteenth finds itself). Odd steps are then held back by the swing, counted in steps from
-// the sample at which they became due, over the samples played.
+// the sample at which they became due, over the samples played. Within a block this is the
+// oracle's walk; across blocks the grid carries the current step and the swing hold itself.
 namespace tzgrid
 {
 inline std::vector<std::int64_t> idealStepStarts (const std::vector<TzHostSimulator::BlockRecord>& blocks,
@@ -53,27 +55,16 @@ inline std::vector<std::int64_t> idealStepStarts (const std::vector<TzHostSimula
         hold.increment = tzclock::stepIncrement (block.tempo, sampleRate, division);
         previousLength = block.numSamples;
 
-        for (int i = 0; i < block.numSamples; ++i)
+        for (int from = 0; from < block.numSamples;)
         {
-            const int s = grid.stepAt (i);
-            if (s == previousStep || grid.liesInSliverBeforeNextStep (i))
-                continue;
+            const auto start = tzoracle::walkToNextStepStart (grid, previousStep, hold, from);
+            if (! start.found)
+                break;
 
-            if ((s & 1) != 0)
-            {
-                if (hold.step != s)
-                {
-                    hold.step = s;
-                    hold.origin = i;
-                    hold.elapsedAtOrigin = 0.0;
-                }
-                if (! hold.endsBy (i))
-                    continue;
-            }
-
-            previousStep = s;
+            previousStep = start.step;
             hold.step = -1;
-            starts.push_back (block.startSample + i);
+            starts.push_back (block.startSample + start.sample);
+            from = start.sample + 1;
         }
     }
 
