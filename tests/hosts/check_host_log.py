@@ -42,24 +42,6 @@ def read_log(path):
     return header, cycles
 
 
-def plugin_positions(header, cycles):
-    """Where the plug-in was told each cycle starts, and whether it was told the transport moves.
-
-    Ardour rolls a route for one cycle before the transport itself moves after every start:
-    that cycle is positioned one cycle before the transport's position, and the transport
-    still reads as stopped during it.
-    """
-    blocks = []
-    for i, c in enumerate(cycles):
-        pos, moving = c["pos"], c["rolling"]
-        if header["name"] == "ardour" and not moving and i + 1 < len(cycles):
-            nxt = cycles[i + 1]
-            if nxt["rolling"] and nxt["pos"] == pos:
-                pos, moving = pos - c["n"], True
-        blocks.append((pos, c["n"], moving, c["events"]))
-    return blocks
-
-
 def check(header, cycles):
     rate = float(header["rate"])
     tempo = float(header["tempo"])
@@ -67,7 +49,10 @@ def check(header, cycles):
     tolerance = float(header["tick"]) / 2.0 + 1.5
     errors = []
 
-    blocks = plugin_positions(header, cycles)
+    # Each cycle as the host reported it to the log is what it told the plug-in: the Ardour
+    # session connects nothing, so its routes run with no latency and no pre-roll, and the JACK
+    # probe is the timebase master itself.
+    blocks = [(c["pos"], c["n"], c["rolling"], c["events"]) for c in cycles]
 
     # Virtual time: the played samples laid end to end. A jump while rolling (loop, locate)
     # joins its two sides; a stop leaves a gap no tolerance can bridge.
@@ -82,7 +67,7 @@ def check(header, cycles):
     for pos, n, moving, events in blocks:
         base = None
         if moving and pos + n > 0:
-            start = max(pos, 0)   # pre-roll positions below 0 do not play
+            start = max(pos, 0)   # positions before the session's start do not play
             if last_end is None:
                 spans += 1
                 virtual += 10 * step

@@ -30,10 +30,8 @@ export LXVST_PATH=$WORK/vst VST3_PATH=$WORK/vst3 LV2_PATH=$WORK/lv2
 LD_LIBRARY_PATH=$ARDOUR_LIBS "$ARDOUR_LIBS/ardour-vst-scanner" -q -f "$WORK/vst/$(basename "$VST2")"
 LD_LIBRARY_PATH=$ARDOUR_LIBS "$ARDOUR_LIBS/ardour-vst3-scanner" -q -f "$WORK/vst3/$(basename "$VST3")"
 
-# One session per format. A session whose check fails is played once more and the first failure
-# is printed and its log kept next to the test's working folder: about one LV2 session in fifteen
-# has shown a resume and a locate played off the grid (a position event Ardour sent a cycle late,
-# not yet pinned down), and a second failure of the same format fails the test.
+# One session per format; the log of a session that fails its check is kept next to the test's
+# working folder.
 KEEP=${TZ_HOST_LOG_DIR:-$PWD}
 status=0
 for format in VST VST3 LV2; do
@@ -41,25 +39,16 @@ for format in VST VST3 LV2; do
         VST|VST3) id="TZ-Orvane_free" ;;
         LV2)      id=$URI ;;
     esac
-    for attempt in 1 2; do
-        log=$WORK/$format-$attempt.log
-        rm -rf "$WORK/session-$format"
-        if ! timeout 120 ardour7-lua "$HERE/ardour/session.lua" "$format" "$id" "$WORK/session-$format" "$log" \
-                > "$WORK/$format.out" 2>&1 || [ ! -s "$log" ]; then
-            echo "FAIL: Ardour did not finish the $format session:"
-            cat "$WORK/$format.out"
-            status=1
-            break
-        fi
-        if python3 "$HERE/check_host_log.py" "$log"; then
-            break
-        fi
-        cp "$log" "$KEEP/ardour-$format-failed-$attempt.log"
-        if [ $attempt -eq 2 ]; then
-            status=1
-        else
-            echo "first $format session failed its check (log kept in $KEEP); playing it once more"
-        fi
-    done
+    log=$WORK/$format.log
+    if ! timeout 120 ardour7-lua "$HERE/ardour/session.lua" "$format" "$id" "$WORK/session-$format" "$log" \
+            > "$WORK/$format.out" 2>&1 || [ ! -s "$log" ]; then
+        echo "FAIL: Ardour did not finish the $format session:"
+        cat "$WORK/$format.out"
+        status=1
+    elif ! python3 "$HERE/check_host_log.py" "$log"; then
+        cp "$log" "$KEEP/ardour-$format-failed.log"
+        echo "(log kept as $KEEP/ardour-$format-failed.log)"
+        status=1
+    fi
 done
 exit $status

@@ -15,6 +15,16 @@ if not backend then fail ("no Dummy backend") end
 backend:set_driver ("10x Speed")
 backend:set_buffer_size (block)
 
+-- Ardour runs a route ahead of the transport by its playback latency and, at every start, rolls
+-- it over a pre-roll before the transport moves. Nothing here is heard, so nothing is connected:
+-- with no outputs there is no latency and the plug-in's position is the transport's. Connections
+-- are never made and then undone, because Ardour's auto-connect thread still walks a new track's
+-- ports while the script runs, and a disconnect at that moment crashes Ardour 7.3 (seen about one
+-- session in twenty under load).
+ARDOUR.config ():set_input_auto_connect (ARDOUR.AutoConnectOption.ManualConnect)
+ARDOUR.config ():set_output_auto_connect (ARDOUR.AutoConnectOption.ManualConnect)
+ARDOUR.config ():set_auto_connect_standard_busses (false)
+
 -- Lua cannot make a loop range in Ardour 7.3, but it can make a range marker and save it; the
 -- saved marker becomes the loop range before the session is opened again.
 local s = create_session (session_dir, "tz", rate)
@@ -41,11 +51,11 @@ local tap = ARDOUR.LuaAPI.new_luaproc (s, "TZ MIDI Tap")
 if tap:isnil () then fail ("the MIDI tap script was not found") end
 track:add_processor_by_index (tap, 1, nil, true)
 local shm = tap:to_insert ():plugin (0):to_luaproc ():shmem ()
--- Ardour runs a route ahead of the transport by its playback latency and, at every start, rolls
--- it over a pre-roll before the transport moves. Nothing here is heard, so with no outputs
--- connected there is no latency and the plug-in's position is the transport's.
-track:output ():disconnect_all (nil)
-s:master_out ():output ():disconnect_all (nil)
+for _, io in ipairs ({ track:output (), s:master_out ():output () }) do
+	for i = 0, io:n_ports ():n_total () - 1 do
+		if io:nth (i):connected () then fail ("Ardour connected " .. io:nth (i):name ()) end
+	end
+end
 
 local UI = ARDOUR.TransportRequestSource.TRS_UI
 local function now () return ARDOUR.LuaAPI.monotonic_time () end
