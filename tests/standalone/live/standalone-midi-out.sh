@@ -1,0 +1,38 @@
+#!/bin/bash
+# The Standalone's notes reach the MIDI output chosen in its settings, through JUCE's own ALSA
+# sequencer code: the Standalone runs on a JACK dummy server under Xvfb with a user-space ALSA
+# sequencer preloaded (it offers a synth as a MIDI output and writes down what the synth
+# receives), its settings naming that synth as the MIDI output. Play, two bars at 120 bpm, Stop;
+# then the synth's log must hold a note-on on every 1/16 step, a note-off for each, and the
+# 128-note sweep after Stop.
+#   standalone-midi-out.sh <TZ-Orvane_free Standalone binary> <fake sequencer library>
+set -euo pipefail
+
+app="$1"
+sequencer="$2"
+here="$(cd "$(dirname "$0")" && pwd)"
+
+# Every sequencer call the Standalone makes must be one the fake answers; one it does not would
+# go to the real libasound with the fake's handle.
+missing="$(comm -23 <(nm -D --undefined-only "$app" | awk '{print $2}' | sed 's/@.*//' | grep '^snd_seq_' | sort -u) \
+                    <(nm -D --defined-only "$sequencer" | awk '{print $3}' | grep '^snd_seq_' | sort -u))"
+[ -z "$missing" ] || { echo "FAIL: the fake sequencer lacks: $missing" >&2; exit 1; }
+
+source "$here/live-session.sh"
+live_session_begin tz-standalone-midi
+log="$work/synth.log"
+
+mark() { python3 -c 'import sys, time; print("%.6f mark %s" % (time.monotonic(), sys.argv[1]))' "$1" >>"$log"; }
+
+# The device as JUCE's settings dialog saves it: the identifier is the sequencer's client:port.
+settings 1 'defaultMidiOutput="TZ Test Synth" defaultMidiOutputDevice="128-0"'
+start_app LD_PRELOAD="$sequencer" TZ_FAKE_SEQ_LOG="$log"
+
+point_at_play; mark play; xdotool click 1
+sleep 4.2
+point_at_play; mark stop; xdotool click 1
+sleep 1.5
+stop_app
+
+python3 "$here/check_synth_log.py" "$log" 120 48000 1024 || { cat "$work/app.log" >&2; exit 1; }
+echo "PASS"
