@@ -64,7 +64,8 @@ struct _snd_seq_port_info
 
 namespace
 {
-constexpr int synthClient = 128;
+constexpr int firstUserClient = 128;
+constexpr int synthClient = firstUserClient;
 
 struct Port
 {
@@ -98,9 +99,14 @@ public:
     std::map<int, Client> clients;
     std::vector<Subscription> subscriptions;
 
+    // The kernel gives a new client the lowest free number from 128 on, so a program that closes
+    // and reopens the sequencer (JUCE does after every listing while it has no port open) gets its
+    // number back.
     int addClient()
     {
-        int id = nextClient++;
+        int id = firstUserClient;
+        while (clients.count (id) != 0)
+            ++id;
         clients[id].name = "Client-" + std::to_string (id);
         return id;
     }
@@ -129,13 +135,13 @@ public:
         timespec now {};
         clock_gettime (CLOCK_MONOTONIC, &now);
         char line[160];
-        int n = std::snprintf (line, sizeof (line), "%lld.%06ld ", (long long) now.tv_sec, now.tv_nsec / 1000);
+        const int room = (int) sizeof (line) - 1;   // for the newline
+        int n = std::snprintf (line, (size_t) room, "%lld.%06ld ", (long long) now.tv_sec, now.tv_nsec / 1000);
         va_list args;
         va_start (args, format);
-        n += std::vsnprintf (line + n, sizeof (line) - (size_t) n, format, args);
+        n += std::vsnprintf (line + n, (size_t) (room - n), format, args);
         va_end (args);
-        line[sizeof (line) - 2] = '\0';
-        n = (int) std::strlen (line);
+        n = std::min (n, room - 1);
         line[n++] = '\n';
         // One write per line, so a line is never torn even if the process dies mid-run.
         if (write (logFile, line, (size_t) n) != n)
@@ -180,7 +186,6 @@ private:
             logFile = open (path, O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
     }
 
-    int nextClient = synthClient + 1;
     int logFile = -1;
 };
 
