@@ -4,7 +4,8 @@
     check_synth_log.py LOG TEMPO RATE BLOCK
 
 The log holds the fake sequencer's lines (SECONDS connect|noteon|noteoff|controller|event ...)
-and the test's own marks (SECONDS mark play|stop), all on CLOCK_MONOTONIC.
+and the test's own marks (SECONDS mark play|play-done|stop|stop-done, just before and just after
+each click), all on CLOCK_MONOTONIC.
 
 JUCE's Standalone sends each block's MIDI when the block has been processed, so a note reaches
 the device at the end of its block: on wall-clock time every note-on lies at most one block (plus
@@ -16,7 +17,7 @@ sounding note, then sends the 128-note sweep once, and after that nothing comes.
 import sys
 
 SLACK = 0.015          # seconds a busy machine may wake the audio thread late
-STOP_REACTION = 0.5    # from the click on Stop to the sweep: the click's delivery and two blocks
+REACTION = 0.5         # from a click to its first MIDI: the click's delivery and up to three blocks
 MIN_STEPS = 30         # two bars of 1/16 at least
 
 
@@ -40,9 +41,9 @@ def check(marks, connects, events, tempo, rate, block):
     errors = []
     step = 60.0 / tempo / 4.0
     block_seconds = block / rate
-    play, stop = marks.get("play"), marks.get("stop")
-    if play is None or stop is None:
-        return ["the log lacks the play or stop mark"]
+    if any(m not in marks for m in ("play", "play-done", "stop", "stop-done")):
+        return [f"the log lacks a mark of the clicks: {marks}"]
+    play, stop = marks["play"], marks["stop"]
 
     if [dest for _, dest in connects] != ["128:0"]:
         errors.append(f"the Standalone's MIDI output is not connected to the synth alone: {connects}")
@@ -67,7 +68,7 @@ def check(marks, connects, events, tempo, rate, block):
         sweep_at = len(events)
     else:
         t = events[sweep_at][0]
-        if not stop <= t <= stop + STOP_REACTION:
+        if not stop <= t <= marks["stop-done"] + REACTION:
             errors.append(f"the sweep came {t - stop:.3f} s after the click on Stop")
         if sweep_at + 128 != len(events):
             errors.append(f"{len(events) - sweep_at - 128} events after the sweep")
@@ -92,9 +93,9 @@ def check(marks, connects, events, tempo, rate, block):
     if len(ons) < MIN_STEPS:
         errors.append(f"only {len(ons)} note-ons while playing")
     else:
-        if ons[0] - play > STOP_REACTION:
+        if ons[0] > marks["play-done"] + REACTION:
             errors.append(f"the first note-on came {ons[0] - play:.3f} s after the click on Play")
-        if ons[-1] > stop + STOP_REACTION:
+        if ons[-1] > marks["stop-done"] + REACTION:
             errors.append(f"a note-on {ons[-1] - stop:.3f} s after the click on Stop")
         lags = [t - k * step for k, t in enumerate(ons)]
         spread = max(lags) - min(lags)

@@ -28,9 +28,10 @@ mark() { python3 -c 'import sys, time; print("%.6f mark %s" % (time.monotonic(),
 settings 1 'defaultMidiOutput="TZ Test Synth" defaultMidiOutputDevice="128-0"'
 start_app LD_PRELOAD="$sequencer" TZ_FAKE_SEQ_LOG="$log"
 
-point_at_play; mark play; xdotool click 1
+# Each click lies between its two marks; on a busy machine starting xdotool alone can take a while.
+point_at_play; mark play; xdotool click 1; mark play-done
 sleep 4.2
-point_at_play; mark stop; xdotool click 1
+point_at_play; mark stop; xdotool click 1; mark stop-done
 sleep 1.5
 stop_app
 
