@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Checks what the synth behind the fake ALSA sequencer received from the Standalone.
 
-    check_synth_log.py LOG TEMPO RATE BLOCK
+    check_synth_log.py LOG TEMPO RATE BLOCK MIN_STEPS
 
 The log holds the fake sequencer's lines (SECONDS connect|noteon|noteoff|controller|event ...)
 and the test's own marks (SECONDS mark play|play-done|stop|stop-done, just before and just after
@@ -10,15 +10,15 @@ each click), all on CLOCK_MONOTONIC.
 JUCE's Standalone sends each block's MIDI when the block has been processed, so a note reaches
 the device at the end of its block: on wall-clock time every note-on lies at most one block (plus
 the scheduler's slack) after a single grid of 1/16 steps. Every 1/16 step of the default pattern
-sounds, so a missed or doubled step, or a wrong tempo, moves notes off that grid. Stop ends every
-sounding note, then sends the 128-note sweep once, and after that nothing comes.
+sounds, so a missed or doubled step, or a wrong tempo, moves notes off that grid. Stop (a click
+on Stop, or quitting while playing) ends every sounding note, then sends the 128-note sweep
+once, and after that nothing comes.
 """
 
 import sys
 
 SLACK = 0.015          # seconds a busy machine may wake the audio thread late
 REACTION = 0.5         # from a click to its first MIDI: the click's delivery and up to three blocks
-MIN_STEPS = 30         # two bars of 1/16 at least
 
 
 def read_log(path):
@@ -37,7 +37,7 @@ def read_log(path):
     return marks, connects, events
 
 
-def check(marks, connects, events, tempo, rate, block):
+def check(marks, connects, events, tempo, rate, block, min_steps):
     errors = []
     step = 60.0 / tempo / 4.0
     block_seconds = block / rate
@@ -90,7 +90,7 @@ def check(marks, connects, events, tempo, rate, block):
         errors.append(f"notes {left} still sounding when the sweep came")
 
     spread = 0.0
-    if len(ons) < MIN_STEPS:
+    if len(ons) < min_steps:
         errors.append(f"only {len(ons)} note-ons while playing")
     else:
         if ons[0] > marks["play-done"] + REACTION:
@@ -112,9 +112,9 @@ def check(marks, connects, events, tempo, rate, block):
 
 
 def main():
-    if len(sys.argv) != 5:
+    if len(sys.argv) != 6:
         raise SystemExit(__doc__)
-    errors = check(*read_log(sys.argv[1]), float(sys.argv[2]), float(sys.argv[3]), float(sys.argv[4]))
+    errors = check(*read_log(sys.argv[1]), float(sys.argv[2]), float(sys.argv[3]), float(sys.argv[4]), int(sys.argv[5]))
     for e in errors:
         print("FAIL:", e)
     sys.exit(1 if errors else 0)

@@ -4,7 +4,7 @@
 # sequencer preloaded (it offers a synth as a MIDI output and writes down what the synth
 # receives), its settings naming that synth as the MIDI output. Play, two bars at 120 bpm, Stop;
 # then the synth's log must hold a note-on on every 1/16 step, a note-off for each, and the
-# 128-note sweep after Stop.
+# 128-note sweep after Stop. Quitting while it plays must end the notes and sweep the same way.
 #   standalone-midi-out.sh <TZ-Orvane_free Standalone binary> <fake sequencer library>
 set -euo pipefail
 
@@ -20,20 +20,39 @@ missing="$(comm -23 <(nm -D --undefined-only "$app" | awk '{print $2}' | sed 's/
 
 source "$here/live-session.sh"
 live_session_begin tz-standalone-midi
-log="$work/synth.log"
 
 mark() { python3 -c 'import sys, time; print("%.6f mark %s" % (time.monotonic(), sys.argv[1]))' "$1" >>"$log"; }
 
 # The device as JUCE's settings dialog saves it: the identifier is the sequencer's client:port.
 settings 1 'defaultMidiOutput="TZ Test Synth" defaultMidiOutputDevice="128-0"'
-start_app LD_PRELOAD="$sequencer" TZ_FAKE_SEQ_LOG="$log"
 
-# Each click lies between its two marks; on a busy machine starting xdotool alone can take a while.
-point_at_play; mark play; xdotool click 1; mark play-done
-sleep 4.2
-point_at_play; mark stop; xdotool click 1; mark stop-done
-sleep 1.5
-stop_app
+# Play for the seconds given, then end the way given: a click on Stop, or quitting the
+# Standalone (as closing its window does) while it plays. Each click or quit lies between its two
+# marks; on a busy machine starting xdotool alone can take a while.
+play_then()
+{
+    log="$work/synth-$2.log"
+    start_app LD_PRELOAD="$sequencer" TZ_FAKE_SEQ_LOG="$log"
+    point_at_play; mark play; xdotool click 1; mark play-done
+    sleep "$1"
+    if [ "$2" = stop ]; then
+        point_at_play; mark stop; xdotool click 1; mark stop-done
+        sleep 1.5
+        stop_app
+    else
+        mark stop; kill -INT "$app_pid"; mark stop-done
+        wait "$app_pid" || fail "the Standalone did not quit cleanly"
+    fi
+}
 
-python3 "$here/check_synth_log.py" "$log" 120 48000 1024 || { cat "$work/app.log" >&2; exit 1; }
+check()
+{
+    echo "$1:"
+    python3 "$here/check_synth_log.py" "$log" 120 48000 1024 "$2" || { cat "$work/app.log" >&2; exit 1; }
+}
+
+play_then 4.2 stop
+check "Play, two bars, Stop" 30
+play_then 2.2 quit
+check "Play, one bar, quit" 15
 echo "PASS"
