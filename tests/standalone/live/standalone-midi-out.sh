@@ -23,14 +23,13 @@ live_session_begin tz-standalone-midi
 
 mark() { python3 -c 'import sys, time; print("%.6f mark %s" % (time.monotonic(), sys.argv[1]))' "$1" >>"$log"; }
 
-# The device as JUCE's settings dialog saves it: the identifier is the sequencer's client:port.
-settings 1 'defaultMidiOutput="TZ Test Synth" defaultMidiOutputDevice="128-0"'
-
-# Play for the seconds given, then end the way given: a click on Stop, or quitting the
-# Standalone (as closing its window does) while it plays. Each click or quit lies between its two
-# marks; on a busy machine starting xdotool alone can take a while.
+# With the MIDI output saved as JUCE's settings dialog saves it (a name and the sequencer's
+# client-port), play for the seconds given, then end the way given: a click on Stop, or quitting
+# the Standalone (as closing its window does) while it plays. Each click or quit lies between its
+# two marks; on a busy machine starting xdotool alone can take a while.
 play_then()
 {
+    settings 1 "defaultMidiOutput=\"TZ Test Synth\" defaultMidiOutputDevice=\"$3\""
     log="$work/synth-$2.log"
     start_app LD_PRELOAD="$sequencer" TZ_FAKE_SEQ_LOG="$log"
     point_at_play; mark play; xdotool click 1; mark play-done
@@ -51,8 +50,10 @@ check()
     python3 "$here/check_synth_log.py" "$log" 120 48000 1024 "$2" || { cat "$work/app.log" >&2; exit 1; }
 }
 
-play_then 4.2 stop
+play_then 4.2 stop 128-0
 check "Play, two bars, Stop" 30
-play_then 2.2 quit
+# The sequencer numbers clients in the order they come, so the number saved in one session may be
+# gone in the next; the saved name still finds the synth.
+play_then 2.2 quit 130-0
 check "Play, one bar, quit" 15
 echo "PASS"
