@@ -6,9 +6,9 @@
 // libasound's.
 //
 // The sequencer holds the clients a small Linux machine shows: System (0), Midi Through (14) and a
-// synth (128); the process's own client comes next. A port can only reach the synth through a
-// subscription, as in the kernel, and every event the synth receives is appended to the file
-// named by TZ_FAKE_SEQ_LOG, one line each:
+// synth (128); the process's own client comes next. As in the kernel, an event reaches the synth
+// through a subscription or when addressed to it, and every event the synth receives is appended
+// to the file named by TZ_FAKE_SEQ_LOG, one line each:
 //     SECONDS connect CLIENT:PORT CLIENT:PORT            a subscription made
 //     SECONDS noteon|noteoff CHANNEL NOTE VELOCITY       CHANNEL 1-16
 //     SECONDS controller CHANNEL NUMBER VALUE
@@ -43,6 +43,8 @@ struct _snd_seq
     int idlePipe[2] { -1, -1 };
 };
 
+// ALSA's headers keep these records opaque and JUCE reaches them only through the calls below,
+// all of which are here, so their layout is the fake's own.
 struct _snd_seq_system_info
 {
     int queues, clients, ports, channels, curClients, curQueues;
@@ -170,15 +172,14 @@ public:
 private:
     Sequencer()
     {
-        clients[0] = { "System", { { 0, { "Timer", SND_SEQ_PORT_CAP_READ | SND_SEQ_PORT_CAP_WRITE
-                                                       | SND_SEQ_PORT_CAP_SUBS_READ | SND_SEQ_PORT_CAP_SUBS_WRITE,
-                                           SND_SEQ_PORT_TYPE_SPECIFIC } },
-                                   { 1, { "Announce", SND_SEQ_PORT_CAP_READ | SND_SEQ_PORT_CAP_SUBS_READ,
-                                          SND_SEQ_PORT_TYPE_SPECIFIC } } } };
-        clients[14] = { "Midi Through", { { 0, { "Midi Through Port-0", SND_SEQ_PORT_CAP_READ | SND_SEQ_PORT_CAP_WRITE
-                                                                         | SND_SEQ_PORT_CAP_SUBS_READ | SND_SEQ_PORT_CAP_SUBS_WRITE,
+        constexpr unsigned int readable = SND_SEQ_PORT_CAP_READ | SND_SEQ_PORT_CAP_SUBS_READ;
+        constexpr unsigned int writable = SND_SEQ_PORT_CAP_WRITE | SND_SEQ_PORT_CAP_SUBS_WRITE;
+        clients[0] = { "System", { { 0, { "Timer", readable | writable, SND_SEQ_PORT_TYPE_SPECIFIC } },
+                                   { 1, { "Announce", readable, SND_SEQ_PORT_TYPE_SPECIFIC } } } };
+        clients[14] = { "Midi Through", { { 0, { "Midi Through Port-0", readable | writable,
                                                  SND_SEQ_PORT_TYPE_MIDI_GENERIC | SND_SEQ_PORT_TYPE_SOFTWARE } } } };
-        clients[synthClient] = { "TZ Test Synth", { { 0, { "TZ Test Synth", SND_SEQ_PORT_CAP_WRITE | SND_SEQ_PORT_CAP_SUBS_WRITE,
+        // A synth takes MIDI in and sends none out, so JUCE lists it among the outputs only.
+        clients[synthClient] = { "TZ Test Synth", { { 0, { "TZ Test Synth", writable,
                                                           SND_SEQ_PORT_TYPE_MIDI_GENERIC | SND_SEQ_PORT_TYPE_SYNTHESIZER
                                                               | SND_SEQ_PORT_TYPE_APPLICATION } } } };
 
