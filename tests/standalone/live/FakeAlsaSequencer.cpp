@@ -67,6 +67,8 @@ struct _snd_seq_port_info
 namespace
 {
 constexpr int firstUserClient = 128;
+constexpr unsigned int readable = SND_SEQ_PORT_CAP_READ | SND_SEQ_PORT_CAP_SUBS_READ;
+constexpr unsigned int writable = SND_SEQ_PORT_CAP_WRITE | SND_SEQ_PORT_CAP_SUBS_WRITE;
 constexpr int synthClient = firstUserClient;
 
 struct Port
@@ -172,8 +174,6 @@ public:
 private:
     Sequencer()
     {
-        constexpr unsigned int readable = SND_SEQ_PORT_CAP_READ | SND_SEQ_PORT_CAP_SUBS_READ;
-        constexpr unsigned int writable = SND_SEQ_PORT_CAP_WRITE | SND_SEQ_PORT_CAP_SUBS_WRITE;
         clients[0] = { "System", { { 0, { "Timer", readable | writable, SND_SEQ_PORT_TYPE_SPECIFIC } },
                                    { 1, { "Announce", readable, SND_SEQ_PORT_TYPE_SPECIFIC } } } };
         clients[14] = { "Midi Through", { { 0, { "Midi Through Port-0", readable | writable,
@@ -269,8 +269,9 @@ int snd_seq_delete_simple_port (snd_seq_t* seq, int port)
     return s.clients[seq->client].ports.erase (port) == 1 ? 0 : -ENOENT;
 }
 
-// The kernel lets a subscription stand only between existing ports whose capabilities allow it.
-static int subscribe (snd_seq_addr_t sender, snd_seq_addr_t dest)
+// As the kernel does, a port of another client must allow the subscription: a sender must be
+// readable by subscribers and a destination writable; a client's own ports need nothing.
+static int subscribe (int caller, snd_seq_addr_t sender, snd_seq_addr_t dest)
 {
     auto& s = Sequencer::get();
     std::lock_guard<std::mutex> l (s.lock);
@@ -278,7 +279,8 @@ static int subscribe (snd_seq_addr_t sender, snd_seq_addr_t dest)
     auto* to = s.findPort (dest.client, dest.port);
     if (from == nullptr || to == nullptr)
         return -ENOENT;
-    if ((from->capability & SND_SEQ_PORT_CAP_READ) == 0 || (to->capability & SND_SEQ_PORT_CAP_WRITE) == 0)
+    if ((sender.client != caller && (from->capability & readable) != readable)
+        || (dest.client != caller && (to->capability & writable) != writable))
         return -EPERM;
     s.subscriptions.push_back ({ sender, dest });
     s.log ("connect %d:%d %d:%d", sender.client, sender.port, dest.client, dest.port);
@@ -287,13 +289,13 @@ static int subscribe (snd_seq_addr_t sender, snd_seq_addr_t dest)
 
 int snd_seq_connect_to (snd_seq_t* seq, int myPort, int destClient, int destPort)
 {
-    return subscribe ({ (unsigned char) seq->client, (unsigned char) myPort },
+    return subscribe (seq->client, { (unsigned char) seq->client, (unsigned char) myPort },
                       { (unsigned char) destClient, (unsigned char) destPort });
 }
 
 int snd_seq_connect_from (snd_seq_t* seq, int myPort, int srcClient, int srcPort)
 {
-    return subscribe ({ (unsigned char) srcClient, (unsigned char) srcPort },
+    return subscribe (seq->client, { (unsigned char) srcClient, (unsigned char) srcPort },
                       { (unsigned char) seq->client, (unsigned char) myPort });
 }
 
@@ -377,8 +379,10 @@ int snd_seq_event_output_direct (snd_seq_t* seq, snd_seq_event_t* ev)
     else
     {
         auto* to = s.findPort (ev->dest.client, ev->dest.port);
-        if (to == nullptr || (to->capability & SND_SEQ_PORT_CAP_WRITE) == 0)
+        if (to == nullptr)
             return -ENOENT;
+        if ((to->capability & SND_SEQ_PORT_CAP_WRITE) == 0)
+            return -EPERM;
         if (ev->dest.client == synthClient)
             s.deliverToSynth (*ev);
     }
