@@ -69,7 +69,7 @@ def check(marks, connects, events, tempo, rate, block, min_steps):
     else:
         t = events[sweep_at][0]
         if not stop <= t <= marks["stop-done"] + REACTION:
-            errors.append(f"the sweep came {t - stop:.3f} s after the click on Stop")
+            errors.append(f"the sweep came {t - stop:.3f} s after Stop")
         if sweep_at + 128 != len(events):
             errors.append(f"{len(events) - sweep_at - 128} events after the sweep")
         if events[sweep_at + 127][0] - t > block_seconds:
@@ -94,20 +94,21 @@ def check(marks, connects, events, tempo, rate, block, min_steps):
         errors.append(f"only {len(ons)} note-ons while playing")
     else:
         if ons[0] > marks["play-done"] + REACTION:
-            errors.append(f"the first note-on came {ons[0] - play:.3f} s after the click on Play")
+            errors.append(f"the first note-on came {ons[0] - play:.3f} s after Play")
         if ons[-1] > marks["stop-done"] + REACTION:
-            errors.append(f"a note-on {ons[-1] - stop:.3f} s after the click on Stop")
+            errors.append(f"a note-on {ons[-1] - stop:.3f} s after Stop")
         lags = [t - k * step for k, t in enumerate(ons)]
         spread = max(lags) - min(lags)
         if spread > block_seconds + SLACK:
-            worst = max(range(len(lags)), key=lambda k: abs(lags[k] - min(lags)))
             errors.append(f"note-ons off the {step * 1000:.0f} ms grid by up to {spread * 1000:.1f} ms "
-                          f"(allowed {(block_seconds + SLACK) * 1000:.1f}); worst: note-on {worst}")
+                          f"(allowed {(block_seconds + SLACK) * 1000:.1f}); the latest: note-on "
+                          f"{lags.index(max(lags))}, the earliest: {lags.index(min(lags))}")
 
-    print(f"{len(ons)} note-ons at {step * 1000:.0f} ms steps, the first {(ons[0] - play if ons else 0) * 1000:.0f} ms "
-          f"after Play, spread {spread * 1000:.1f} ms "
-          f"(allowed {(block_seconds + SLACK) * 1000:.1f}), "
-          f"sweep {((events[sweep_at][0] - stop) if sweep_at < len(events) else float('nan')) * 1000:.0f} ms after Stop")
+    first = (ons[0] - play) * 1000 if ons else float("nan")
+    sweep = (events[sweep_at][0] - stop) * 1000 if sweep_at < len(events) else float("nan")
+    print(f"{len(ons)} note-ons at {step * 1000:.0f} ms steps, the first {first:.0f} ms after Play; "
+          f"spread {spread * 1000:.1f} ms (allowed {(block_seconds + SLACK) * 1000:.1f}); "
+          f"sweep {sweep:.0f} ms after Stop")
     return errors
 
 
