@@ -46,7 +46,11 @@ void TzStandaloneTransport::beginBlock (int numSamples)
     if (rewindRequested.exchange (false))
         startSegment (0.0);
 
-    if (auto* clock = externalClock.load())
+    if (halted.load())
+    {
+        blockPlaying = false;
+    }
+    else if (auto* clock = externalClock.load())
     {
         ExternalPosition outside;
         if (clock->readPosition (pendingSamples, sampleRate, outside))
@@ -79,6 +83,7 @@ void TzStandaloneTransport::beginBlock (int numSamples)
     shownPpq.store (blockPpq);
     shownPlaying.store (blockPlaying);
     shownTempo.store (blockTempo);
+    blocksBegun.fetch_add (1);
 }
 
 juce::Optional<juce::AudioPlayHead::PositionInfo> TzStandaloneTransport::getPosition() const

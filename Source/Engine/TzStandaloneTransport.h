@@ -52,6 +52,12 @@ public:
     void requestRewind()                           { rewindRequested.store (true); }
     // The clock must outlive its attachment; detach (nullptr) before deleting it.
     void attachExternalClock (ExternalClock* clock) { externalClock.store (clock); }
+    // For the Standalone's close: from the next block on the transport reports stopped for good,
+    // whatever clock rules (an outside clock is no longer read), so the processor ends its notes
+    // and sends its sweep before the device goes.
+    void halt()                                    { halted.store (true); }
+    // Blocks begun so far; a block has been played in full once the next one has begun.
+    std::uint64_t getBlocksBegun() const           { return blocksBegun.load(); }
 
     // What the strip shows, published by the audio thread at every block start.
     double getShownPpq() const                     { return shownPpq.load(); }
@@ -83,6 +89,8 @@ private:
     std::atomic<double> requestedTempo { defaultTempo };
     std::atomic<bool> rewindRequested { false };
     std::atomic<ExternalClock*> externalClock { nullptr };
+    std::atomic<bool> halted { false };
+    std::atomic<std::uint64_t> blocksBegun { 0 };
 
     std::atomic<double> shownPpq { 0.0 };
     std::atomic<bool> shownPlaying { false };

@@ -33,6 +33,7 @@ public:
 
     ~TzStandaloneWindow() override
     {
+        endSoundingNotes();
         // No block may read the strip's clocks once it is gone.
         pluginHolder->stopPlaying();
         if (strip != nullptr)
@@ -57,6 +58,28 @@ public:
     }
 
 private:
+    // Closing while playing must not leave the synth on the MIDI output holding a note: the
+    // processor ends its notes in its first stopped block and sends the 128-note sweep in the
+    // second, so those blocks are played and sent before the player lets go of the processor.
+    // A device that has stopped delivering blocks is not waited for beyond a few of them.
+    void endSoundingNotes()
+    {
+        auto* processor = dynamic_cast<TzorvaneAudioProcessor*> (getAudioProcessor());
+        auto* transport = processor != nullptr ? processor->getStandaloneTransport() : nullptr;
+        auto* device = pluginHolder->deviceManager.getCurrentAudioDevice();
+        if (transport == nullptr || device == nullptr || ! device->isPlaying() || device->getCurrentSampleRate() <= 0.0)
+            return;
+
+        transport->halt();
+        // Every block counted from here begins after the halt: once a third has begun, the
+        // second stopped block has been played and its MIDI sent.
+        const auto begun = transport->getBlocksBegun();
+        const auto blockMs = 1000.0 * device->getCurrentBufferSizeSamples() / device->getCurrentSampleRate();
+        const auto giveUpAt = juce::Time::getMillisecondCounterHiRes() + 100.0 + 6.0 * blockMs;
+        while (transport->getBlocksBegun() < begun + 3 && juce::Time::getMillisecondCounterHiRes() < giveUpAt)
+            juce::Thread::sleep (2);
+    }
+
     std::unique_ptr<TzStandaloneTransportStrip> strip;
 };
 

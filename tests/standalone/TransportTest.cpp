@@ -194,6 +194,41 @@ TEST (StandaloneTransport, FollowsAnAttachedClockAndGoesOnFromItsPosition)
     EXPECT_DOUBLE_EQ (32.0 + 441.0 * 90.0 / (60.0 * 44100.0), p.transport.getPpq());
 }
 
+// At the Standalone's close the transport stops for good whatever rules it, holding its position,
+// so the processor ends its notes; the blocks begun are counted for the close to wait on.
+TEST (StandaloneTransport, HaltStopsWhateverRulesAndBlocksAreCounted)
+{
+    FixedClock jack;
+    jack.position = { true, 8.0, 120.0 };
+    const struct { const char* name; FixedClock* clock; } rulers[] = { { "own clock", nullptr }, { "outside clock", &jack } };
+
+    for (const auto& r : rulers)
+    {
+        Played p (44100.0, 120.0);
+        p.transport.attachExternalClock (r.clock);
+        p.block (441);
+        p.block (441);
+        ASSERT_TRUE (p.transport.isPlaying()) << r.name;
+        const double before = p.transport.getPpq();
+        EXPECT_EQ (2u, p.transport.getBlocksBegun());
+
+        p.transport.halt();
+        for (int i = 0; i < 3; ++i)
+        {
+            p.block (441);
+            EXPECT_FALSE (p.transport.isPlaying()) << r.name;
+            EXPECT_FALSE (p.transport.isShownPlaying()) << r.name;
+            // Where the last played block ended.
+            EXPECT_DOUBLE_EQ (before + 441.0 / 22050.0, p.transport.getPpq()) << r.name;
+        }
+        EXPECT_EQ (5u, p.transport.getBlocksBegun());
+
+        p.transport.requestPlaying (true);
+        p.block (441);
+        EXPECT_FALSE (p.transport.isPlaying()) << r.name << ": a halt is for good";
+    }
+}
+
 // JACK counts bars and beats from 1 and beats in the time signature's note value.
 TEST (JackTransportClock, BarBeatTickBecomeQuarterNotes)
 {

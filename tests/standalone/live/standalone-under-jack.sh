@@ -10,79 +10,8 @@ app="$1"
 shots="${2:-}"
 here="$(cd "$(dirname "$0")" && pwd)"
 image="$here/xwdimage.py"
-work="$(mktemp -d)"
-# A fixed name: JACK's shared registry holds eight servers and frees a dead server's slot only for
-# a new server of the same name, so a test server that was killed must not leave a slot behind.
-server="tz-standalone-live"
-display=":$((200 + $$ % 600))"
-pids=()
-
-cleanup()
-{
-    for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
-    for pid in "${pids[@]}"; do wait "$pid" 2>/dev/null || true; done
-    rm -rf "$work"
-}
-trap cleanup EXIT
-
-fail() { echo "FAIL: $*" >&2; exit 1; }
-
-export HOME="$work/home" JACK_DEFAULT_SERVER="$server" DISPLAY="$display"
-mkdir -p "$HOME/.config"
-
-Xvfb "$display" -screen 0 1400x1000x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
-pids+=($!)
-jackd -n "$server" -d dummy -r 48000 -p 1024 >"$work/jackd.log" 2>&1 &
-pids+=($!)
-for _ in $(seq 50); do jack_lsp >/dev/null 2>&1 && break; sleep 0.1; done
-jack_lsp >/dev/null 2>&1 || fail "no JACK server"
-
-# The Standalone's own settings: JACK as the audio device, and which clock the strip follows.
-settings()
-{
-    cat >"$HOME/.config/TZ-Orvane_free.settings" <<XML
-<?xml version="1.0" encoding="UTF-8"?>
-<PROPERTIES>
-  <VALUE name="audioSetup">
-    <DEVICESETUP deviceType="JACK" audioOutputDeviceName="system" audioInputDeviceName="system"
-                 audioDeviceRate="48000.0" audioDeviceBufferSize="1024"/>
-  </VALUE>
-  <VALUE name="transportSource" val="$1"/>
-  <VALUE name="transportTempo" val="120.0"/>
-</PROPERTIES>
-XML
-}
-
-window=""
-start_app()
-{
-    "$app" >"$work/app.log" 2>&1 &
-    app_pid=$!
-    pids+=($app_pid)
-    window=""
-    for _ in $(seq 100); do
-        window="$(xdotool search --name '^TZ-Orvane_free$' 2>/dev/null | head -1 || true)"
-        [ -n "$window" ] && break
-        sleep 0.1
-    done
-    [ -n "$window" ] || fail "no Standalone window"
-    sleep 2.5
-    eval "$(xdotool getwindowgeometry --shell "$window")"
-    jack_lsp | grep -q "TZ-Orvane_free" || fail "the Standalone did not join the JACK server"
-}
-
-stop_app()
-{
-    kill "$app_pid"; wait "$app_pid" 2>/dev/null || true
-}
-
-# A press of the strip's Play/Stop button; JUCE wants to see the pointer arrive first.
-press_play()
-{
-    xdotool mousemove --window "$window" 40 $((HEIGHT - 20))
-    sleep 0.3
-    xdotool click 1
-}
+source "$here/live-session.sh"
+live_session_begin tz-standalone-live
 
 # A dump of the window under the name given; echoes its path.
 shot()

@@ -1,0 +1,86 @@
+# Sourced by the Standalone's live tests: a private X display and JACK dummy server, the
+# Standalone's settings file, and the Standalone started, pressed and stopped.
+#   live_session_begin SERVER_NAME      after setting $app; makes $work, exports HOME and DISPLAY
+#   settings SOURCE [ATTRIBUTES]         the settings file: transport source, extra DEVICESETUP attributes
+#   start_app [VAR=VALUE ...]            starts $app with these in its environment only; sets $window
+#   press_play (point_at_play, then a click) / stop_app / fail MESSAGE
+# Everything started is ended when the sourcing script exits.
+
+pids=()
+app_pid=""
+window=""
+
+cleanup()
+{
+    for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
+    for pid in "${pids[@]}"; do wait "$pid" 2>/dev/null || true; done
+    rm -rf "$work"
+}
+
+fail() { echo "FAIL: $*" >&2; exit 1; }
+
+# A fixed server name per test: JACK's shared registry holds eight servers and frees a dead
+# server's slot only for a new server of the same name, so a test server that was killed must not
+# leave a slot behind.
+live_session_begin()
+{
+    local server="$1"
+    work="$(mktemp -d)"
+    trap cleanup EXIT
+    export HOME="$work/home" JACK_DEFAULT_SERVER="$server" DISPLAY=":$((200 + $$ % 600))"
+    mkdir -p "$HOME/.config"
+
+    Xvfb "$DISPLAY" -screen 0 1400x1000x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
+    pids+=($!)
+    jackd -n "$server" -d dummy -r 48000 -p 1024 >"$work/jackd.log" 2>&1 &
+    pids+=($!)
+    for _ in $(seq 50); do jack_lsp >/dev/null 2>&1 && break; sleep 0.1; done
+    jack_lsp >/dev/null 2>&1 || fail "no JACK server"
+}
+
+# The Standalone's own settings: JACK as the audio device, and which clock the strip follows.
+settings()
+{
+    cat >"$HOME/.config/TZ-Orvane_free.settings" <<XML
+<?xml version="1.0" encoding="UTF-8"?>
+<PROPERTIES>
+  <VALUE name="audioSetup">
+    <DEVICESETUP deviceType="JACK" audioOutputDeviceName="system" audioInputDeviceName="system"
+                 audioDeviceRate="48000.0" audioDeviceBufferSize="1024" ${2:-}/>
+  </VALUE>
+  <VALUE name="transportSource" val="$1"/>
+  <VALUE name="transportTempo" val="120.0"/>
+</PROPERTIES>
+XML
+}
+
+start_app()
+{
+    env "$@" "$app" >"$work/app.log" 2>&1 &
+    app_pid=$!
+    pids+=($app_pid)
+    window=""
+    for _ in $(seq 100); do
+        window="$(xdotool search --name '^TZ-Orvane_free$' 2>/dev/null | head -1 || true)"
+        [ -n "$window" ] && break
+        sleep 0.1
+    done
+    [ -n "$window" ] || fail "no Standalone window"
+    sleep 2.5
+    eval "$(xdotool getwindowgeometry --shell "$window")"
+    jack_lsp | grep -q "TZ-Orvane_free" || fail "the Standalone did not join the JACK server"
+}
+
+stop_app()
+{
+    kill "$app_pid"; wait "$app_pid" 2>/dev/null || true
+}
+
+# A press of the strip's Play/Stop button; JUCE wants to see the pointer arrive first.
+point_at_play()
+{
+    xdotool mousemove --window "$window" 40 $((HEIGHT - 20))
+    sleep 0.3
+}
+
+press_play() { point_at_play; xdotool click 1; }

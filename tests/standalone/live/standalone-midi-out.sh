@@ -1,0 +1,59 @@
+#!/bin/bash
+# The Standalone's notes reach the MIDI output chosen in its settings, through JUCE's own ALSA
+# sequencer code: the Standalone runs on a JACK dummy server under Xvfb with a user-space ALSA
+# sequencer preloaded (it offers a synth as a MIDI output and writes down what the synth
+# receives), its settings naming that synth as the MIDI output. Play, two bars at 120 bpm, Stop;
+# then the synth's log must hold a note-on on every 1/16 step, a note-off for each, and the
+# 128-note sweep after Stop. Quitting while it plays must end the notes and sweep the same way.
+#   standalone-midi-out.sh <TZ-Orvane_free Standalone binary> <fake sequencer library>
+set -euo pipefail
+
+app="$1"
+sequencer="$2"
+here="$(cd "$(dirname "$0")" && pwd)"
+
+# Every sequencer call the Standalone makes must be one the fake answers; one it does not would
+# go to the real libasound with the fake's handle.
+missing="$(comm -23 <(nm -D --undefined-only "$app" | awk '{print $2}' | sed 's/@.*//' | grep '^snd_seq_' | sort -u) \
+                    <(nm -D --defined-only "$sequencer" | awk '{print $3}' | grep '^snd_seq_' | sort -u))"
+[ -z "$missing" ] || { echo "FAIL: the fake sequencer lacks: $missing" >&2; exit 1; }
+
+source "$here/live-session.sh"
+live_session_begin tz-standalone-midi
+
+mark() { python3 -c 'import sys, time; print("%.6f mark %s" % (time.monotonic(), sys.argv[1]))' "$1" >>"$log"; }
+
+# With the MIDI output saved as JUCE's settings dialog saves it (a name and the sequencer's
+# client-port), play for the seconds given, then end the way given: a click on Stop, or quitting
+# the Standalone (as closing its window does) while it plays. Each click or quit lies between its
+# two marks; on a busy machine starting xdotool alone can take a while.
+play_then()
+{
+    settings 1 "defaultMidiOutput=\"TZ Test Synth\" defaultMidiOutputDevice=\"$3\""
+    log="$work/synth-$2.log"
+    start_app LD_PRELOAD="$sequencer" TZ_FAKE_SEQ_LOG="$log"
+    point_at_play; mark play; xdotool click 1; mark play-done
+    sleep "$1"
+    if [ "$2" = stop ]; then
+        point_at_play; mark stop; xdotool click 1; mark stop-done
+        sleep 1.5
+        stop_app
+    else
+        mark stop; kill -INT "$app_pid"; mark stop-done
+        wait "$app_pid" || fail "the Standalone did not quit cleanly"
+    fi
+}
+
+check()
+{
+    echo "$1:"
+    python3 "$here/check_synth_log.py" "$log" 120 48000 1024 "$2" || { cat "$work/app.log" >&2; exit 1; }
+}
+
+play_then 4.2 stop 128-0
+check "Play, two bars, Stop" 30
+# The sequencer numbers clients in the order they come, so the number saved in one session may be
+# gone in the next; the saved name still finds the synth.
+play_then 2.2 quit 130-0
+check "Play, one bar, quit" 15
+echo "PASS"
