@@ -69,4 +69,9 @@ if ! jack_lsp 2> /dev/null | grep -qx "tz_jalv:out"; then
 fi
 
 "$PROBE" tz_jalv:out "$WORK/jalv.log"
-python3 "$HERE/check_host_log.py" "$WORK/jalv.log"
+if ! python3 "$HERE/check_host_log.py" "$WORK/jalv.log"; then
+    KEEP=${TZ_HOST_LOG_DIR:-$PWD}
+    cp "$WORK/jalv.log" "$KEEP/jalv-failed.log"
+    echo "(log kept as $KEEP/jalv-failed.log)"
+    exit 1
+fi
