@@ -52,7 +52,21 @@ struct Probe
     std::atomic<jack_nframes_t> frame { 0 };
     std::atomic<bool> rolling { false };
     std::atomic<unsigned> cycles { 0 };
+
+    // A server that misses cycles moves the frame on while the timebase master computes no bars
+    // and beats for them, so a host may hand the plug-in a frame with the bars and beats of an
+    // earlier cycle. Such a run says nothing about the plug-in.
+    std::atomic<unsigned> xruns { 0 };
+    std::atomic<bool> jumpRequested { false };
+    bool wasRolling = false;
+    jack_nframes_t expectedFrame = 0;
 };
+
+int xrun (void* arg)
+{
+    static_cast<Probe*> (arg)->xruns.fetch_add (1);
+    return 0;
+}
 
 int process (jack_nframes_t n, void* arg)
 {
@@ -68,6 +82,15 @@ int process (jack_nframes_t n, void* arg)
     };
 
     put ({ true, pos.frame, n, rolling, {} });
+
+    if (! rolling)
+        p.jumpRequested.store (false);
+    // A rolling transport that lands elsewhere than one cycle on, with no locate asked for, lost
+    // cycles on the way.
+    if (p.wasRolling && rolling && pos.frame != p.expectedFrame && ! p.jumpRequested.exchange (false))
+        p.xruns.fetch_add (1);
+    p.wasRolling = rolling;
+    p.expectedFrame = pos.frame + n;
 
     auto* buffer = jack_port_get_buffer (p.input, n);
     const auto events = jack_midi_get_event_count (buffer);
@@ -146,6 +169,7 @@ int main (int argc, char** argv)
     p.rate = jack_get_sample_rate (p.client);
     p.input = jack_port_register (p.client, "in", JACK_DEFAULT_MIDI_TYPE, JackPortIsInput, 0);
     jack_set_process_callback (p.client, process, &p);
+    jack_set_xrun_callback (p.client, xrun, &p);
 
     if (p.input == nullptr || jack_set_timebase_callback (p.client, 0, timebase, &p) != 0
         || jack_activate (p.client) != 0)
@@ -181,6 +205,7 @@ int main (int argc, char** argv)
         jack_position_t target {};
         target.frame = f;
         fillBarsAndBeats (target, p.rate);
+        p.jumpRequested.store (true);
         jack_transport_reposition (p.client, &target);
         return waitFor ("the locate", [&p, f, bar] { const auto x = p.frame.load(); return x >= f && x < f + bar; });
     };
@@ -201,6 +226,12 @@ int main (int argc, char** argv)
 
     if (! ok)
         return 1;
+
+    if (const auto missed = p.xruns.load())
+    {
+        std::fprintf (stderr, "XRUN: the JACK server missed cycles (%u times); this run proves nothing\n", missed);
+        return 3;
+    }
 
     auto* out = std::fopen (argv[2], "w");
     if (out == nullptr)

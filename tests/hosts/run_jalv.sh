@@ -44,7 +44,11 @@ export LV2_PATH=$WORK/lv2
 # a new server of the same name, so a test server that was killed must not leave a slot behind.
 export JACK_DEFAULT_SERVER=tz-jalv-host JACK_NO_START_SERVER=1 JACK_NO_AUDIO_RESERVATION=1
 
-jackd --no-realtime -n "$JACK_DEFAULT_SERVER" -d dummy -r 48000 -p 512 > "$WORK/jackd.log" 2>&1 &
+# Real-time scheduling, where the machine allows it, keeps the server from missing cycles while
+# other work loads the machine.
+REALTIME=--no-realtime
+chrt -f 1 true 2> /dev/null && REALTIME=--realtime
+jackd $REALTIME -n "$JACK_DEFAULT_SERVER" -d dummy -r 48000 -p 512 > "$WORK/jackd.log" 2>&1 &
 JACKD_PID=$!
 if ! jack_wait -w -t 10 > /dev/null 2>&1; then
     echo "FAIL: the JACK dummy server did not start"
@@ -52,23 +56,55 @@ if ! jack_wait -w -t 10 > /dev/null 2>&1; then
     exit 1
 fi
 
-# jalv reads commands from its standard input and quits at its end: keep it open.
-mkfifo "$WORK/jalv.in"
-exec 3<> "$WORK/jalv.in"
-jalv -x -n tz_jalv "$URI" < "$WORK/jalv.in" > "$WORK/jalv.out" 2>&1 &
-JALV_PID=$!
+# One session: a fresh jalv with the plug-in, driven and recorded by the probe. Returns the
+# probe's status: 3 when the server missed cycles, which says nothing about the plug-in.
+play_session() {
+    # jalv reads commands from its standard input and quits at its end: keep it open.
+    rm -f "$WORK/jalv.in"
+    mkfifo "$WORK/jalv.in"
+    exec 3<> "$WORK/jalv.in"
+    jalv -x -n tz_jalv "$URI" < "$WORK/jalv.in" > "$WORK/jalv.out" 2>&1 &
+    JALV_PID=$!
 
-for _ in $(seq 200); do
-    jack_lsp 2> /dev/null | grep -qx "tz_jalv:out" && break
-    sleep 0.1
+    for _ in $(seq 200); do
+        jack_lsp 2> /dev/null | grep -qx "tz_jalv:out" && break
+        sleep 0.1
+    done
+    if ! jack_lsp 2> /dev/null | grep -qx "tz_jalv:out"; then
+        echo "FAIL: jalv did not come up with the plug-in"
+        cat "$WORK/jackd.log" "$WORK/jalv.out"
+        exit 1
+    fi
+
+    local status=0
+    "$PROBE" tz_jalv:out "$WORK/jalv.log" || status=$?
+
+    # jalv quits at the end of its input; a signal other than the TERM of a slow exit is a crash.
+    exec 3>&-
+    local pid=$JALV_PID jalv_status=0
+    JALV_PID=""
+    for _ in $(seq 50); do
+        kill -0 "$pid" 2> /dev/null || break
+        sleep 0.1
+    done
+    kill "$pid" 2> /dev/null || true
+    wait "$pid" 2> /dev/null || jalv_status=$?
+    if [ $jalv_status -gt 128 ] && [ $jalv_status -ne 143 ]; then
+        echo "FAIL: jalv ended with signal $((jalv_status - 128)):"
+        cat "$WORK/jalv.out"
+        exit 1
+    fi
+    return $status
+}
+
+for attempt in 1 2 3; do
+    status=0
+    play_session || status=$?
+    [ $status -eq 3 ] || break
+    echo "the JACK server missed cycles in session $attempt; playing it again"
 done
-if ! jack_lsp 2> /dev/null | grep -qx "tz_jalv:out"; then
-    echo "FAIL: jalv did not come up with the plug-in"
-    cat "$WORK/jackd.log" "$WORK/jalv.out"
-    exit 1
-fi
+[ $status -eq 0 ] || { echo "FAIL: the session did not complete (probe status $status)"; exit 1; }
 
-"$PROBE" tz_jalv:out "$WORK/jalv.log"
 if ! python3 "$HERE/check_host_log.py" "$WORK/jalv.log"; then
     KEEP=${TZ_HOST_LOG_DIR:-$PWD}
     cp "$WORK/jalv.log" "$KEEP/jalv-failed.log"
