@@ -1,0 +1,330 @@
+#include "Engine/TzTakeCapture.h"
+#include "Processor/TzMidiFileWriter.h"
+#include "support/TestHelpers.h"
+
+#include <gtest/gtest.h>
+#include <cmath>
+#include <functional>
+#include <tuple>
+
+using tztest::ProcessorFixture;
+
+namespace
+{
+// A note as a MIDI file holds it.
+struct FileNote
+{
+    long onTick, offTick;
+    int channel, note, velocity;
+
+    bool operator== (const FileNote& o) const
+    {
+        return std::tie (onTick, offTick, channel, note, velocity) == std::tie (o.onTick, o.offTick, o.channel, o.note, o.velocity);
+    }
+    bool operator< (const FileNote& o) const
+    {
+        return std::tie (onTick, channel, note) < std::tie (o.onTick, o.channel, o.note);
+    }
+};
+
+std::ostream& operator<< (std::ostream& s, const FileNote& n)
+{
+    return s << "[" << n.onTick << ".." << n.offTick << " ch" << n.channel << " n" << n.note << " v" << n.velocity << "]";
+}
+
+// The notes of a written file, read back by JUCE's reader.
+std::vector<FileNote> readNotes (const juce::File& file, juce::MidiFile& midi)
+{
+    juce::FileInputStream in (file);
+    EXPECT_TRUE (in.openedOk());
+    EXPECT_TRUE (midi.readFrom (in));
+
+    std::vector<FileNote> notes;
+    if (midi.getNumTracks() < 2)
+        return notes;
+
+    auto track = *midi.getTrack (1);
+    track.updateMatchedPairs();
+    for (int i = 0; i < track.getNumEvents(); ++i)
+    {
+        const auto* e = track.getEventPointer (i);
+        if (! e->message.isNoteOn())
+            continue;
+        EXPECT_NE (e->noteOffObject, nullptr) << "a note left hanging";
+        const long off = e->noteOffObject != nullptr ? std::lround (e->noteOffObject->message.getTimeStamp()) : -1;
+        notes.push_back ({ std::lround (e->message.getTimeStamp()), off, e->message.getChannel(),
+                           e->message.getNoteNumber(), e->message.getVelocity() });
+    }
+    std::sort (notes.begin(), notes.end());
+    return notes;
+}
+
+// What the host heard in its last stretch of uninterrupted playing, worked out from the host's
+// side alone (its blocks and the samples of the output), cut to the last `bars` whole 4/4 bars.
+struct Expected
+{
+    std::vector<FileNote> notes;
+    double lengthInQuarters = 0.0;
+};
+
+Expected expectedCapture (const TzHostSimulator& host, int bars)
+{
+    const auto& blocks = host.getBlocks();
+    const double quartersPerSample = host.getTempo() / (60.0 * host.getSampleRate());
+
+    // The last take: its first block follows a stop or a jump.
+    size_t first = 0, last = 0;
+    bool found = false;
+    for (size_t b = 0; b < blocks.size(); ++b)
+    {
+        if (! blocks[b].playing || blocks[b].ppq < 0.0)
+            continue;
+        const bool continues = found && last + 1 == b
+                            && std::abs (blocks[last].ppq + blocks[last].numSamples * quartersPerSample - blocks[b].ppq) < 1.0e-6;
+        if (! continues)
+            first = b;
+        last = b;
+        found = true;
+    }
+    if (! found)
+        return {};
+
+    const auto startSample = blocks[first].startSample;
+    const auto endSample = blocks[last].startSample + blocks[last].numSamples;
+    const double startPpq = blocks[first].ppq;
+    const auto ppqAt = [&] (std::int64_t sample) { return startPpq + (double) (std::min (sample, endSample) - startSample) * quartersPerSample; };
+    const double reached = ppqAt (endSample);
+
+    const double firstBar = std::floor (startPpq / 4.0) * 4.0;
+    double windowEnd = std::floor ((reached + 1.0e-3) / 4.0) * 4.0;
+    if (windowEnd <= firstBar)
+        windowEnd = firstBar + 4.0;
+    const double windowStart = std::max (firstBar, windowEnd - 4.0 * bars);
+
+    Expected expected;
+    expected.lengthInQuarters = windowEnd - windowStart;
+    const auto ticks = [&] (double ppq) { return std::lround ((ppq - windowStart) * tzmidifile::ticksPerQuarterNote); };
+
+    std::map<std::pair<int, int>, std::pair<double, int>> sounding;   // (channel, note) -> (start, velocity)
+    const auto end = [&] (std::pair<int, int> key, double at)
+    {
+        const auto [start, velocity] = sounding[key];
+        sounding.erase (key);
+        if (start >= windowStart - 1.0e-7 && start < windowEnd - 1.0e-7)
+            expected.notes.push_back ({ ticks (start), ticks (std::min ({ at, windowEnd, reached })), key.first, key.second, velocity });
+    };
+
+    for (const auto& e : host.getOutput())
+    {
+        if (e.sample < startSample)
+            continue;
+        const std::pair<int, int> key { e.message.getChannel(), e.message.getNoteNumber() };
+        if (sounding.count (key) != 0 && (e.message.isNoteOn() || e.message.isNoteOff()))
+            end (key, ppqAt (e.sample));
+        if (e.message.isNoteOn())
+            sounding[key] = { ppqAt (e.sample), e.message.getVelocity() };
+    }
+    while (! sounding.empty())
+        end (sounding.begin()->first, reached);
+
+    std::sort (expected.notes.begin(), expected.notes.end());
+    return expected;
+}
+} // namespace
+
+// The clip captured from the plug-in's own record of a run equals, note for note and tick for
+// tick, what the host received in that run: whatever the block size, tempo, swing or division,
+// across loop jumps, stops and relocations (each of which starts a new take), and after a stop.
+TEST (Capture, TheLastBarsOfATakeAreWhatTheHostReceived)
+{
+    using Play = std::function<void (TzHostSimulator&, int block)>;
+    const auto bars = [] (TzHostSimulator& h, double count) { return (std::int64_t) std::llround (count * 4.0 * h.samplesPerBeat()); };
+
+    const Play straight = [&] (TzHostSimulator& h, int block) { h.run (bars (h, 9.6), block); };
+    const Play loops = [&] (TzHostSimulator& h, int block)
+    {
+        h.setLoop (8.0, 24.0);
+        h.run (bars (h, 13.7), block);
+    };
+    const Play stopInTheMiddle = [&] (TzHostSimulator& h, int block)
+    {
+        h.run (bars (h, 3.3), block);
+        h.setPlaying (false);
+        h.run (3 * block, block);
+        h.setPpq (17.5);
+        h.setPlaying (true);
+        h.run (bars (h, 6.2), block);
+    };
+    const Play endsStopped = [&] (TzHostSimulator& h, int block)
+    {
+        h.run (bars (h, 7.5), block);
+        h.setPlaying (false);
+        h.run (2 * block, block);
+    };
+    const Play relocated = [&] (TzHostSimulator& h, int block)
+    {
+        h.run (bars (h, 2.0), block);
+        h.setPpq (37.25);
+        h.run (bars (h, 5.1), block);
+    };
+
+    struct Case { const char* name; std::int64_t seed; int block; double tempo; float swing; int division; int bars; Play play; };
+    const Case cases[] {
+        { "plain sixteenths",            1, 512, 120.0, 0.0f, 5, 4, straight },
+        { "tiny blocks, fast",           2, 33, 174.0, 0.0f, 0, 2, straight },
+        { "large blocks, swing",         3, 4096, 97.0, 0.8f, 5, 8, straight },
+        { "a loop",                      4, 480, 133.0, 0.3f, 2, 4, loops },
+        { "a stop in the middle",        5, 1024, 120.0, 0.0f, 5, 16, stopInTheMiddle },
+        { "captured after the stop",     6, 256, 88.0, 0.5f, 8, 4, endsStopped },
+        { "relocated while playing",     7, 700, 140.0, 0.0f, 3, 1, relocated },
+        { "more bars than the take has", 8, 512, 120.0, 0.0f, 5, 16, relocated },
+    };
+
+    tztest::TemporaryFolder folder;
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        ProcessorFixture f (c.seed);
+        f.set ("global_swing", c.swing);
+        f.set ("global_clock", (float) c.division);
+        f.set ("hexa_gaterange2", 1.0f);     // gates up to a whole step: notes run into the next bar
+
+        TzHostSimulator host (*f.processor, 44100.0, 8192);
+        host.setTempo (c.tempo);
+        host.setPlaying (true);
+        c.play (host, c.block);
+
+        const auto expected = expectedCapture (host, c.bars);
+        const auto clip = f.processor->captureLastBars (c.bars);
+        EXPECT_DOUBLE_EQ (clip.tempo, c.tempo);
+        EXPECT_NEAR (clip.lengthInQuarters, expected.lengthInQuarters, 1.0e-9);
+
+        const auto file = folder.folder.getChildFile (juce::String (c.seed) + ".mid");
+        ASSERT_TRUE (tzmidifile::write (clip, file).wasOk());
+        juce::MidiFile midi;
+        const auto notes = readNotes (file, midi);
+
+        EXPECT_GE (notes.size(), (size_t) 4);
+        EXPECT_EQ (notes, expected.notes);
+    }
+}
+
+// The store is a ring: once a long take has overwritten its own beginning, a capture gives only
+// whole bars it still holds, each of them complete.
+TEST (Capture, ALongTakeInASmallRingKeepsOnlyWholeBarsItHolds)
+{
+    TzPlayedNoteRecorder recorder;
+    recorder.prepare (64);
+
+    // One note per quarter, half a quarter long, in blocks of exactly a quarter at 120 bpm.
+    TzTransportFollower::Transport t;
+    t.valid = t.playing = true;
+    t.tempo = 120.0;
+    juce::MidiBuffer block;
+    for (int quarter = 0; quarter < 40; ++quarter)
+    {
+        block.clear();
+        block.addEvent (juce::MidiMessage::noteOn (1, 40 + quarter, (juce::uint8) 100), 0);
+        block.addEvent (juce::MidiMessage::noteOff (1, 40 + quarter), 11025);
+        t.ppq = quarter;
+        recorder.recordBlock (t, 22050, 44100.0, block);
+    }
+
+    // 64 events hold the last 32 notes, quarters 8 to 39: bars 2 to 9 (0-based), of which 16
+    // asked for can give only those eight.
+    const auto take = recorder.readLatestTake();
+    ASSERT_TRUE (take.has_value());
+    const auto clip = tzcapture::lastBars (*take, 16);
+    EXPECT_DOUBLE_EQ (clip.lengthInQuarters, 32.0);
+    ASSERT_EQ (clip.notes.size(), (size_t) 32);
+    for (size_t k = 0; k < clip.notes.size(); ++k)
+    {
+        EXPECT_DOUBLE_EQ (clip.notes[k].start, (double) k);
+        EXPECT_DOUBLE_EQ (clip.notes[k].length, 0.5);
+        EXPECT_EQ (clip.notes[k].note, 48 + (int) k);
+    }
+}
+
+// The bar grid is the host's when it gives one: a 3/4 bar that starts at 1.5 cuts the window
+// there, and a change of time signature starts a new take.
+TEST (Capture, BarsFollowTheHostsGrid)
+{
+    TzPlayedNoteRecorder recorder;
+    recorder.prepare (256);
+
+    TzTransportFollower::Transport t;
+    t.valid = t.playing = true;
+    t.tempo = 60.0;
+    t.hasTimeSignature = true;
+    t.numerator = 3;
+    t.denominator = 4;
+    t.hasBarStart = true;
+
+    const auto playQuarters = [&] (double from, int count)
+    {
+        juce::MidiBuffer block;
+        for (int q = 0; q < count; ++q)
+        {
+            block.clear();
+            block.addEvent (juce::MidiMessage::noteOn (2, 60 + q % 12, (juce::uint8) 90), 0);
+            block.addEvent (juce::MidiMessage::noteOff (2, 60 + q % 12), 100);
+            t.ppq = from + q;
+            t.barStart = 1.5 + 3.0 * std::floor ((t.ppq - 1.5) / 3.0);
+            recorder.recordBlock (t, 1000, 1000.0, block);
+        }
+    };
+
+    playQuarters (1.0, 11);                  // reaches 12.0: bars start at 1.5, 4.5, 7.5, 10.5
+    auto clip = tzcapture::lastBars (*recorder.readLatestTake(), 2);
+    EXPECT_EQ (clip.numerator, 3);
+    EXPECT_DOUBLE_EQ (clip.lengthInQuarters, 6.0);
+    ASSERT_EQ (clip.notes.size(), (size_t) 6);
+    EXPECT_DOUBLE_EQ (clip.notes.front().start, 0.5);     // the note at 5.0, in the bar from 4.5
+    EXPECT_EQ (clip.notes.front().channel, 2);
+
+    t.numerator = 4;                         // the same position, another metre: a new take
+    playQuarters (12.0, 2);
+    clip = tzcapture::lastBars (*recorder.readLatestTake(), 4);
+    EXPECT_DOUBLE_EQ (clip.lengthInQuarters, 4.0);       // one bar, not yet complete
+    EXPECT_EQ (clip.notes.size(), (size_t) 2);
+}
+
+// The writer's file: format 1, 960 ticks a quarter, tempo and time signature first; a target it
+// cannot write leaves what was there and says why.
+TEST (Capture, TheFileWriterWritesWholeFilesOrSaysWhy)
+{
+    tztest::TemporaryFolder folder;
+    TzMidiClip clip;
+    clip.tempo = 90.0;
+    clip.numerator = 7;
+    clip.denominator = 8;
+    clip.lengthInQuarters = 7.0;
+    clip.notes = { { 0.0, 0.5, 1, 60, 100 }, { 0.5, 0.25, 3, 61, 1 }, { 0.5, 6.5, 1, 60, 127 } };
+
+    const auto file = folder.folder.getChildFile ("clip.mid");
+    ASSERT_TRUE (tzmidifile::write (clip, file).wasOk());
+
+    juce::MidiFile midi;
+    const auto notes = readNotes (file, midi);
+    EXPECT_EQ (midi.getTimeFormat(), 960);
+    const std::vector<FileNote> expected { { 0, 480, 1, 60, 100 }, { 480, 6720, 1, 60, 127 }, { 480, 720, 3, 61, 1 } };
+    EXPECT_EQ (notes, expected);
+
+    juce::MidiMessageSequence tempos, signatures;
+    midi.findAllTempoEvents (tempos);
+    midi.findAllTimeSigEvents (signatures);
+    ASSERT_EQ (tempos.getNumEvents(), 1);
+    EXPECT_NEAR (tempos.getEventPointer (0)->message.getTempoSecondsPerQuarterNote(), 60.0 / 90.0, 1.0e-6);
+    ASSERT_EQ (signatures.getNumEvents(), 1);
+    int numerator = 0, denominator = 0;
+    signatures.getEventPointer (0)->message.getTimeSignatureInfo (numerator, denominator);
+    EXPECT_EQ (numerator, 7);
+    EXPECT_EQ (denominator, 8);
+
+    const auto folderInTheWay = folder.folder.getChildFile ("taken.mid");
+    folderInTheWay.createDirectory();
+    const auto refused = tzmidifile::write (clip, folderInTheWay);
+    EXPECT_TRUE (refused.failed());
+    EXPECT_TRUE (refused.getErrorMessage().contains ("folder")) << refused.getErrorMessage();
+    EXPECT_TRUE (folderInTheWay.isDirectory());
+}
