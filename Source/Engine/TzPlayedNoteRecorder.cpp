@@ -240,3 +240,9 @@ std::optional<TzPlayedNoteRecorder::Take> TzPlayedNoteRecorder::readLatestTake()
 
     return take;
 }
+
+double TzPlayedNoteRecorder::readLatestTempo (double fallback) const
+{
+    Header h;
+    return readHeader (h) && h.take != 0 && h.tempo > 0.0 ? h.tempo : fallback;
+}

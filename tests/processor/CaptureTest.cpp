@@ -1,5 +1,6 @@
 #include "Engine/TzTakeCapture.h"
 #include "Processor/TzMidiFileWriter.h"
+#include "Processor/TzOfflineRender.h"
 #include "support/TestHelpers.h"
 
 #include <gtest/gtest.h>
@@ -327,4 +328,50 @@ TEST (Capture, TheFileWriterWritesWholeFilesOrSaysWhy)
     EXPECT_TRUE (refused.failed());
     EXPECT_TRUE (refused.getErrorMessage().contains ("folder")) << refused.getErrorMessage();
     EXPECT_TRUE (folderInTheWay.isDirectory());
+}
+
+// "Render N bars...": a copy of the state plays from bar 1 on a thread of its own and lands in a
+// whole file; the processor it was copied from neither plays nor records meanwhile. A render
+// that is given up stops and writes nothing.
+TEST (OfflineRender, PlaysACopyOfTheStateOnItsOwnThread)
+{
+    ProcessorFixture f;
+    f.set ("global_transp", 14);             // every note two semitones above the default's 48
+    tztest::TemporaryFolder folder;
+
+    TzOfflineRender::Request request;
+    request.state = std::shared_ptr<const juce::XmlElement> (f.processor->createStateDocument());
+    request.bars = 2;
+    request.tempo = 100.0;
+    request.target = folder.folder.getChildFile ("render.mid");
+
+    TzOfflineRender render (request);
+    render.start();
+    ASSERT_TRUE (tztest::pumpUntil ([&] { return render.isDone(); }, 20000));
+    ASSERT_TRUE (render.getResult().wasOk()) << render.getResult().getErrorMessage();
+    EXPECT_FLOAT_EQ (render.getProgress(), 1.0f);
+
+    juce::MidiFile midi;
+    const auto notes = readNotes (request.target, midi);
+    ASSERT_EQ (notes.size(), (size_t) 32);
+    for (size_t k = 0; k < notes.size(); ++k)
+    {
+        EXPECT_EQ (notes[k].onTick, 240 * (long) k);
+        EXPECT_EQ (notes[k].note, 50);
+    }
+    juce::MidiMessageSequence tempos;
+    midi.findAllTempoEvents (tempos);
+    ASSERT_EQ (tempos.getNumEvents(), 1);
+    EXPECT_NEAR (tempos.getEventPointer (0)->message.getTempoSecondsPerQuarterNote(), 0.6, 1.0e-6);
+    EXPECT_FALSE (f.processor->getPlayedNotes().readLatestTake().has_value());
+
+    request.bars = 100000;
+    request.target = folder.folder.getChildFile ("never.mid");
+    {
+        TzOfflineRender givenUp (request);
+        givenUp.start();
+        ASSERT_TRUE (tztest::pumpUntil ([&] { return givenUp.getProgress() > 0.0f; }, 20000));
+    }
+    EXPECT_FALSE (request.target.exists());
+    EXPECT_EQ (folder.folder.getNumberOfChildFiles (juce::File::findFilesAndDirectories), 1);
 }

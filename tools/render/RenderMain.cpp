@@ -3,11 +3,11 @@
 
 #include "Presets/TzPresetLibrary.h"
 #include "Processor/TzMidiFileWriter.h"
+#include "Processor/TzOfflineRender.h"
 #include "Processor/TzorvaneAudioProcessor.h"
 #include "RenderOptions.h"
 #include "Processor/TzHostSimulator.h"
 
-#include <algorithm>
 #include <iostream>
 
 namespace
@@ -49,47 +49,6 @@ juce::String restorePreset (TzorvaneAudioProcessor& processor, const juce::File&
     return loaded.failed() ? loaded.getErrorMessage() : juce::String();
 }
 
-// The notes the host received, from each note-on to the next note-off of its note, in quarter
-// notes from the start. Note-offs for notes that are not sounding (the sweep after a stop) carry
-// nothing for a file.
-TzMidiClip clipOfOutput (const std::vector<TzHostSimulator::TimedMessage>& events, double tempo, double sampleRate)
-{
-    const double quartersPerSample = tempo / (60.0 * sampleRate);
-
-    TzMidiClip clip;
-    clip.tempo = tempo;
-    int sounding[16][128];
-    for (auto& channel : sounding)
-        std::fill (std::begin (channel), std::end (channel), -1);
-
-    for (const auto& e : events)
-    {
-        const auto& m = e.message;
-        const int channel = m.getChannel() - 1;
-        const double at = (double) e.sample * quartersPerSample;
-        auto& index = sounding[channel][m.getNoteNumber()];
-
-        if (m.isNoteOn (false))
-        {
-            if (index >= 0)
-                clip.notes[(size_t) index].length = at - clip.notes[(size_t) index].start;
-            index = (int) clip.notes.size();
-            clip.notes.push_back ({ at, 0.0, m.getChannel(), m.getNoteNumber(), m.getVelocity() });
-        }
-        else if (m.isNoteOff (true) && index >= 0)
-        {
-            clip.notes[(size_t) index].length = at - clip.notes[(size_t) index].start;
-            index = -1;
-        }
-        else
-        {
-            continue;
-        }
-        clip.lengthInQuarters = at;
-    }
-
-    return clip;
-}
 } // namespace
 
 int main (int argc, char* argv[])
@@ -144,7 +103,7 @@ int main (int argc, char* argv[])
         host.run (2 * (juce::int64) options.blockSize, options.blockSize);
 
         const auto clip = options.captureBars ? processor.captureLastBars (*options.captureBars)
-                                              : clipOfOutput (host.getOutput(), options.tempo, options.sampleRate);
+                                              : TzOfflineRender::clipOfOutput (host.getOutput(), options.tempo, options.sampleRate);
         if (const auto written = tzmidifile::write (clip, options.outputFile); written.failed())
             exitCode = fail ("could not write '" + options.outputFile.getFullPathName() + "': " + written.getErrorMessage());
         else
