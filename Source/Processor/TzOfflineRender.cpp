@@ -101,7 +101,9 @@ juce::Result TzOfflineRender::renderNow (const Request& r, const std::function<b
         host.setPlaying (true);
 
         const auto total = (juce::int64) std::llround (r.bars * 4.0 * 60.0 / r.tempo * r.sampleRate);
-        const auto slice = juce::jmax<juce::int64> (r.blockSize, (total / progressSteps) / r.blockSize * r.blockSize);
+        // Slices of at most a second of audio, so that a render being given up stops at once.
+        const auto longest = juce::jmax<juce::int64> (1, (juce::int64) r.sampleRate / r.blockSize) * r.blockSize;
+        const auto slice = juce::jlimit<juce::int64> (r.blockSize, longest, (total / progressSteps) / r.blockSize * r.blockSize);
         for (juce::int64 played = 0; played < total;)
         {
             if (keepGoing && ! keepGoing ((float) played / (float) total))
