@@ -58,20 +58,40 @@ void TzPlayedNoteRecorder::writeEvent (double ppq, bool noteOn, int channel, int
     written.store (index + 1, std::memory_order_release);
 }
 
-void TzPlayedNoteRecorder::publishHeader() noexcept
+void TzPlayedNoteRecorder::PublishedHeader::store (const Header& h) noexcept
+{
+    take.store (h.take, std::memory_order_relaxed);
+    start.store (h.startPpq, std::memory_order_relaxed);
+    reached.store (h.reachedPpq, std::memory_order_relaxed);
+    tempo.store (h.tempo, std::memory_order_relaxed);
+    origin.store (h.barOrigin, std::memory_order_relaxed);
+    length.store (h.barLength, std::memory_order_relaxed);
+    numerator.store (h.numerator, std::memory_order_relaxed);
+    denominator.store (h.denominator, std::memory_order_relaxed);
+}
+
+TzPlayedNoteRecorder::Header TzPlayedNoteRecorder::PublishedHeader::load() const noexcept
+{
+    Header h;
+    h.take = take.load (std::memory_order_relaxed);
+    h.startPpq = start.load (std::memory_order_relaxed);
+    h.reachedPpq = reached.load (std::memory_order_relaxed);
+    h.tempo = tempo.load (std::memory_order_relaxed);
+    h.barOrigin = origin.load (std::memory_order_relaxed);
+    h.barLength = length.load (std::memory_order_relaxed);
+    h.numerator = numerator.load (std::memory_order_relaxed);
+    h.denominator = denominator.load (std::memory_order_relaxed);
+    return h;
+}
+
+void TzPlayedNoteRecorder::publishHeaders() noexcept
 {
     const auto sequence = headerSequence.load (std::memory_order_relaxed);
     headerSequence.store (sequence + 1, std::memory_order_relaxed);
     std::atomic_thread_fence (std::memory_order_release);
 
-    hTake.store (current.take, std::memory_order_relaxed);
-    hStart.store (current.startPpq, std::memory_order_relaxed);
-    hReached.store (current.reachedPpq, std::memory_order_relaxed);
-    hTempo.store (current.tempo, std::memory_order_relaxed);
-    hOrigin.store (current.barOrigin, std::memory_order_relaxed);
-    hLength.store (current.barLength, std::memory_order_relaxed);
-    hNumerator.store (current.numerator, std::memory_order_relaxed);
-    hDenominator.store (current.denominator, std::memory_order_relaxed);
+    latestHeader.store (current);
+    previousHeader.store (previous);
 
     headerSequence.store (sequence + 2, std::memory_order_release);
 }
@@ -99,6 +119,8 @@ void TzPlayedNoteRecorder::recordBlock (const TzTransportFollower::Transport& t,
                             && sameGrid (current.barOrigin, current.barLength, barOrigin, barLength);
         if (! continues)
         {
+            if (current.take != 0)
+                previous = current;
             ++current.take;
             current.startPpq = t.ppq;
             current.barOrigin = barOrigin;
@@ -130,7 +152,7 @@ void TzPlayedNoteRecorder::recordBlock (const TzTransportFollower::Transport& t,
             }
         }
 
-        publishHeader();
+        publishHeaders();
         return;
     }
 
@@ -150,30 +172,24 @@ void TzPlayedNoteRecorder::recordBlock (const TzTransportFollower::Transport& t,
     }
 }
 
-bool TzPlayedNoteRecorder::readHeader (Header& h) const
+bool TzPlayedNoteRecorder::readHeaders (Header& latest, Header& before) const
 {
-    // The writer holds the header for a few stores once a block; a reader that keeps meeting it
-    // half-written gives up rather than spinning.
+    // The writer holds the headers for a few stores once a block; a reader that keeps meeting
+    // them half-written gives up rather than spinning.
     for (int attempt = 0; attempt < 1000; ++attempt)
     {
-        const auto before = headerSequence.load (std::memory_order_acquire);
-        if ((before & 1u) != 0)
+        const auto sequenceBefore = headerSequence.load (std::memory_order_acquire);
+        if ((sequenceBefore & 1u) != 0)
         {
             std::this_thread::yield();
             continue;
         }
 
-        h.take = hTake.load (std::memory_order_relaxed);
-        h.startPpq = hStart.load (std::memory_order_relaxed);
-        h.reachedPpq = hReached.load (std::memory_order_relaxed);
-        h.tempo = hTempo.load (std::memory_order_relaxed);
-        h.barOrigin = hOrigin.load (std::memory_order_relaxed);
-        h.barLength = hLength.load (std::memory_order_relaxed);
-        h.numerator = hNumerator.load (std::memory_order_relaxed);
-        h.denominator = hDenominator.load (std::memory_order_relaxed);
+        latest = latestHeader.load();
+        before = previousHeader.load();
 
         std::atomic_thread_fence (std::memory_order_acquire);
-        if (headerSequence.load (std::memory_order_relaxed) == before)
+        if (headerSequence.load (std::memory_order_relaxed) == sequenceBefore)
             return true;
     }
     return false;
@@ -181,13 +197,22 @@ bool TzPlayedNoteRecorder::readHeader (Header& h) const
 
 std::optional<TzPlayedNoteRecorder::Take> TzPlayedNoteRecorder::readLatestTake() const
 {
+    auto takes = readRecentTakes();
+    if (takes.empty())
+        return std::nullopt;
+    return std::move (takes.front());
+}
+
+std::vector<TzPlayedNoteRecorder::Take> TzPlayedNoteRecorder::readRecentTakes() const
+{
+    std::vector<Take> takes;
     const auto* slots = ring.load (std::memory_order_acquire);
     if (slots == nullptr)
-        return std::nullopt;
+        return takes;
 
-    Header h;
-    if (! readHeader (h) || h.take == 0)
-        return std::nullopt;
+    Header headers[2];
+    if (! readHeaders (headers[0], headers[1]) || headers[0].take == 0)
+        return takes;
 
     const auto size = (std::uint64_t) capacity.load (std::memory_order_relaxed);
     const auto end = written.load (std::memory_order_acquire);
@@ -207,42 +232,54 @@ std::optional<TzPlayedNoteRecorder::Take> TzPlayedNoteRecorder::readLatestTake()
     const auto claimedNow = claimed.load (std::memory_order_relaxed);
     const auto firstIntact = claimedNow > size ? claimedNow - size : 0;
 
-    Take take;
-    take.id = h.take;
-    take.startPpq = h.startPpq;
-    take.reachedPpq = h.reachedPpq;
-    take.tempo = h.tempo;
-    take.barOrigin = h.barOrigin;
-    take.barLength = h.barLength > 0.0 ? h.barLength : 4.0;
-    take.numerator = h.numerator;
-    take.denominator = h.denominator;
-
-    // Once the ring has wrapped, a take whose event is the oldest one left may have lost its
-    // beginning: it is kept only from there on.
-    bool oldestSeen = false;
-    for (const auto& c : copied)
+    for (const auto& h : headers)
     {
-        if (c.index < firstIntact)
+        if (h.take == 0)
             continue;
 
-        const auto takeOfEvent = (std::uint32_t) (c.word >> 32);
-        if (! oldestSeen)
+        Take take;
+        take.id = h.take;
+        take.startPpq = h.startPpq;
+        take.reachedPpq = h.reachedPpq;
+        take.tempo = h.tempo;
+        take.barOrigin = h.barOrigin;
+        take.barLength = h.barLength > 0.0 ? h.barLength : 4.0;
+        take.numerator = h.numerator;
+        take.denominator = h.denominator;
+
+        // Once the ring has wrapped, a take whose event is the oldest one left may have lost its
+        // beginning: it is kept only from there on.
+        bool oldestSeen = false;
+        for (const auto& c : copied)
         {
-            oldestSeen = true;
-            if (c.index > 0 && takeOfEvent == h.take)
-                take.keptFromPpq = c.ppq;
+            if (c.index < firstIntact)
+                continue;
+
+            const auto takeOfEvent = (std::uint32_t) (c.word >> 32);
+            if (! oldestSeen)
+            {
+                oldestSeen = true;
+                if (c.index > 0 && takeOfEvent == h.take)
+                    take.keptFromPpq = c.ppq;
+            }
+
+            if (takeOfEvent == h.take)
+                take.events.push_back ({ c.ppq, ((c.word >> 24) & 1) != 0, (int) (c.word & 0x0f) + 1,
+                                         (int) ((c.word >> 16) & 0x7f), (int) ((c.word >> 8) & 0x7f) });
         }
 
-        if (takeOfEvent == h.take)
-            take.events.push_back ({ c.ppq, ((c.word >> 24) & 1) != 0, (int) (c.word & 0x0f) + 1,
-                                     (int) ((c.word >> 16) & 0x7f), (int) ((c.word >> 8) & 0x7f) });
+        // A take the ring has lost altogether is no take to offer.
+        if (take.id != headers[0].take && take.events.empty())
+            continue;
+
+        takes.push_back (std::move (take));
     }
 
-    return take;
+    return takes;
 }
 
 double TzPlayedNoteRecorder::readLatestTempo (double fallback) const
 {
-    Header h;
-    return readHeader (h) && h.take != 0 && h.tempo > 0.0 ? h.tempo : fallback;
+    Header latest, before;
+    return readHeaders (latest, before) && latest.take != 0 && latest.tempo > 0.0 ? latest.tempo : fallback;
 }

@@ -64,7 +64,9 @@ public:
     void recordBlock (const TzTransportFollower::Transport& transport, int numSamples, double sampleRate,
                       const juce::MidiBuffer& output) noexcept;
 
-    // Any thread but the writer's: the latest take that played, or nothing before the first.
+    // Any thread but the writer's: the latest take that played and the one before it (as far
+    // as the ring still holds it), newest first; empty before anything has played.
+    std::vector<Take> readRecentTakes() const;
     std::optional<Take> readLatestTake() const;
 
     // Any thread but the writer's: the tempo of the last playing block, or `fallback` before one.
@@ -87,8 +89,8 @@ private:
     };
 
     void writeEvent (double ppq, bool noteOn, int channel, int note, int velocity) noexcept;
-    void publishHeader() noexcept;
-    bool readHeader (Header&) const;
+    void publishHeaders() noexcept;
+    bool readHeaders (Header& latest, Header& before) const;
 
     // Made once and kept: a reader on another thread may hold on to it at any time.
     std::unique_ptr<Slot[]> ownedRing;
@@ -99,14 +101,23 @@ private:
     // below `written` is complete.
     std::atomic<std::uint64_t> claimed { 0 }, written { 0 };
 
-    // The header's sequence lock: odd while the writer changes it.
+    struct PublishedHeader
+    {
+        std::atomic<std::uint32_t> take { 0 };
+        std::atomic<double> start { 0.0 }, reached { 0.0 }, tempo { 120.0 }, origin { 0.0 }, length { 4.0 };
+        std::atomic<int> numerator { 4 }, denominator { 4 };
+
+        void store (const Header&) noexcept;
+        Header load() const noexcept;
+    };
+
+    // The headers of the latest take and the one before, under a sequence lock: odd while the
+    // writer changes them.
     std::atomic<std::uint32_t> headerSequence { 0 };
-    std::atomic<std::uint32_t> hTake { 0 };
-    std::atomic<double> hStart { 0.0 }, hReached { 0.0 }, hTempo { 120.0 }, hOrigin { 0.0 }, hLength { 4.0 };
-    std::atomic<int> hNumerator { 4 }, hDenominator { 4 };
+    PublishedHeader latestHeader, previousHeader;
 
     // The writer's own state.
-    Header current;
+    Header current, previous;
     bool takeOpen = false;
     double expectedPpq = 0.0;
     std::bitset<16 * 128> sounding;

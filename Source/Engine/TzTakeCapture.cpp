@@ -13,7 +13,21 @@ double barLineAtOrBefore (double ppq, double origin, double length)
 {
     return origin + std::floor ((ppq - origin) / length + positionTolerance) * length;
 }
+
+bool hasWholeBar (const TzPlayedNoteRecorder::Take& take)
+{
+    const double firstBar = barLineAtOrBefore (take.startPpq, take.barOrigin, take.barLength);
+    return barLineAtOrBefore (take.reachedPpq + reachedTolerance, take.barOrigin, take.barLength) > firstBar + positionTolerance;
+}
 } // namespace
+
+const TzPlayedNoteRecorder::Take& tzcapture::takeToCapture (const std::vector<TzPlayedNoteRecorder::Take>& recent)
+{
+    jassert (! recent.empty());
+    if (recent.size() > 1 && ! hasWholeBar (recent[0]) && hasWholeBar (recent[1]))
+        return recent[1];
+    return recent[0];
+}
 
 TzMidiClip tzcapture::lastBars (const TzPlayedNoteRecorder::Take& take, int bars)
 {

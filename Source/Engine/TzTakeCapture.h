@@ -16,4 +16,9 @@ inline constexpr int defaultBars = 4;
 // start in the window are kept at their positions from its first bar line; a note still sounding
 // at the window's end, or when the take ended, is ended there.
 TzMidiClip lastBars (const TzPlayedNoteRecorder::Take& take, int bars);
+
+// The take a capture is made from, given the recent takes newest first (at least one): the
+// latest, unless it has not yet played one whole bar and the one before it has. Just after a
+// restart or a loop jump, the bars the user has just heard are those of the take before.
+const TzPlayedNoteRecorder::Take& takeToCapture (const std::vector<TzPlayedNoteRecorder::Take>& recent);
 } // namespace tzcapture

@@ -164,10 +164,11 @@ void TzorvaneAudioProcessor::renderBlock (juce::AudioBuffer<Sample>& buffer, juc
 
 TzMidiClip TzorvaneAudioProcessor::captureLastBars (int bars) const
 {
-    if (const auto take = playedNotes.readLatestTake())
-        return tzcapture::lastBars (*take, bars);
+    const auto recent = playedNotes.readRecentTakes();
+    if (recent.empty())
+        return {};
 
-    return {};
+    return tzcapture::lastBars (tzcapture::takeToCapture (recent), bars);
 }
 
 juce::Value TzorvaneAudioProcessor::getStepPositionValue()

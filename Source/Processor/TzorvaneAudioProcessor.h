@@ -72,7 +72,8 @@ public:
 
     // What the host was sent, kept for capture (any thread but the audio thread may read it).
     const TzPlayedNoteRecorder& getPlayedNotes() const               { return playedNotes; }
-    // The last `bars` whole bars of the take that played last; a clip without notes before any.
+    // The last `bars` whole bars of the take that played last (or of the one before, while the
+    // last has not yet played a whole bar); a clip without notes before anything played.
     TzMidiClip captureLastBars (int bars) const;
 
     // Tests and tools: fixes every random draw of the plug-in to one reproducible sequence.

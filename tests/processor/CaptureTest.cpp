@@ -60,8 +60,9 @@ std::vector<FileNote> readNotes (const juce::File& file, juce::MidiFile& midi)
     return notes;
 }
 
-// What the host heard in its last stretch of uninterrupted playing, worked out from the host's
-// side alone (its blocks and the samples of the output), cut to the last `bars` whole 4/4 bars.
+// What the host heard in its last stretch of uninterrupted playing (or in the one before, while
+// the last has not reached a bar line), worked out from the host's side alone (its blocks and
+// the samples of the output), cut to the last `bars` whole 4/4 bars.
 struct Expected
 {
     std::vector<FileNote> notes;
@@ -73,22 +74,31 @@ Expected expectedCapture (const TzHostSimulator& host, int bars)
     const auto& blocks = host.getBlocks();
     const double quartersPerSample = host.getTempo() / (60.0 * host.getSampleRate());
 
-    // The last take: its first block follows a stop or a jump.
-    size_t first = 0, last = 0;
-    bool found = false;
+    // Stretches of playing blocks, each begun after a stop or a jump: (first block, last block).
+    std::vector<std::pair<size_t, size_t>> takes;
     for (size_t b = 0; b < blocks.size(); ++b)
     {
         if (! blocks[b].playing || blocks[b].ppq < 0.0)
             continue;
-        const bool continues = found && last + 1 == b
-                            && std::abs (blocks[last].ppq + blocks[last].numSamples * quartersPerSample - blocks[b].ppq) < 1.0e-6;
-        if (! continues)
-            first = b;
-        last = b;
-        found = true;
+        const bool continues = ! takes.empty() && takes.back().second + 1 == b
+                            && std::abs (blocks[b - 1].ppq + blocks[b - 1].numSamples * quartersPerSample - blocks[b].ppq) < 1.0e-6;
+        if (continues)
+            takes.back().second = b;
+        else
+            takes.push_back ({ b, b });
     }
-    if (! found)
+    if (takes.empty())
         return {};
+
+    const auto reachedBy = [&] (std::pair<size_t, size_t> t) { return blocks[t.second].ppq + blocks[t.second].numSamples * quartersPerSample; };
+    const auto wholeBars = [&] (std::pair<size_t, size_t> t)
+    {
+        return std::floor ((reachedBy (t) + 1.0e-3) / 4.0) - std::floor (blocks[t.first].ppq / 4.0);
+    };
+    auto chosen = takes.back();
+    if (takes.size() > 1 && wholeBars (chosen) < 1.0 && wholeBars (takes[takes.size() - 2]) >= 1.0)
+        chosen = takes[takes.size() - 2];
+    const auto [first, last] = chosen;
 
     const auto startSample = blocks[first].startSample;
     const auto endSample = blocks[last].startSample + blocks[last].numSamples;
@@ -117,7 +127,9 @@ Expected expectedCapture (const TzHostSimulator& host, int bars)
 
     for (const auto& e : host.getOutput())
     {
-        if (e.sample < startSample)
+        // The stop block after the take still ends its notes; nothing later belongs to it.
+        const bool stopBlockAfter = last + 1 < blocks.size() && ! blocks[last + 1].playing && e.sample == endSample;
+        if (e.sample < startSample || (e.sample >= endSample && ! stopBlockAfter))
             continue;
         const std::pair<int, int> key { e.message.getChannel(), e.message.getNoteNumber() };
         if (sounding.count (key) != 0 && (e.message.isNoteOn() || e.message.isNoteOff()))
@@ -162,6 +174,15 @@ TEST (Capture, TheLastBarsOfATakeAreWhatTheHostReceived)
         h.setPlaying (false);
         h.run (2 * block, block);
     };
+    const Play restartedJustNow = [&] (TzHostSimulator& h, int block)
+    {
+        h.run (bars (h, 5.3), block);
+        h.setPlaying (false);
+        h.run (2 * block, block);
+        h.setPpq (0.0);
+        h.setPlaying (true);
+        h.run (bars (h, 0.7), block);
+    };
     const Play relocated = [&] (TzHostSimulator& h, int block)
     {
         h.run (bars (h, 2.0), block);
@@ -179,6 +200,7 @@ TEST (Capture, TheLastBarsOfATakeAreWhatTheHostReceived)
         { "captured after the stop",     6, 256, 88.0, 0.5f, 8, 4, endsStopped },
         { "relocated while playing",     7, 700, 140.0, 0.0f, 3, 1, relocated },
         { "more bars than the take has", 8, 512, 120.0, 0.0f, 5, 16, relocated },
+        { "just restarted: the take before", 9, 512, 126.0, 0.2f, 5, 4, restartedJustNow },
     };
 
     tztest::TemporaryFolder folder;
@@ -270,7 +292,9 @@ TEST (Capture, BarsFollowTheHostsGrid)
             block.addEvent (juce::MidiMessage::noteOn (2, 60 + q % 12, (juce::uint8) 90), 0);
             block.addEvent (juce::MidiMessage::noteOff (2, 60 + q % 12), 100);
             t.ppq = from + q;
-            t.barStart = 1.5 + 3.0 * std::floor ((t.ppq - 1.5) / 3.0);
+            // 3/4 bars from 1.5; the host's 4/4 bars from 12, where the metre changes.
+            t.barStart = t.numerator == 3 ? 1.5 + 3.0 * std::floor ((t.ppq - 1.5) / 3.0)
+                                          : 12.0 + 4.0 * std::floor ((t.ppq - 12.0) / 4.0);
             recorder.recordBlock (t, 1000, 1000.0, block);
         }
     };
@@ -288,6 +312,14 @@ TEST (Capture, BarsFollowTheHostsGrid)
     clip = tzcapture::lastBars (*recorder.readLatestTake(), 4);
     EXPECT_DOUBLE_EQ (clip.lengthInQuarters, 4.0);       // one bar, not yet complete
     EXPECT_EQ (clip.notes.size(), (size_t) 2);
+
+    // Until it has, a capture takes the 3/4 take before it.
+    const auto recent = recorder.readRecentTakes();
+    ASSERT_EQ (recent.size(), (size_t) 2);
+    EXPECT_EQ (tzcapture::takeToCapture (recent).numerator, 3);
+    playQuarters (14.0, 2);
+    EXPECT_EQ (recorder.readLatestTake()->id, recent[0].id);
+    EXPECT_EQ (tzcapture::takeToCapture (recorder.readRecentTakes()).numerator, 4);
 }
 
 // The writer's file: format 1, 960 ticks a quarter, tempo and time signature first; a target it
