@@ -30,6 +30,8 @@ public:
     static constexpr int eventsPerStep = 4;
     static constexpr int defaultCapacity = 16384;
     static_assert (defaultCapacity >= barsKept * stepsPerBarAtFastestDivision * eventsPerStep, "ring too small");
+    static_assert (std::atomic<double>::is_always_lock_free && std::atomic<std::uint64_t>::is_always_lock_free,
+                   "the audio thread writes these words; a lock behind them would make it wait");
 
     struct Event
     {

@@ -68,7 +68,7 @@ void TzClipDragHandle::paint (juce::Graphics& g)
     }
 
     g.setColour (palette.colourHexa.withAlpha (over ? 0.95f : 0.6f));
-    g.drawRoundedRectangle (bounds, corner, 1.0f);
+    g.drawRoundedRectangle (bounds, corner, juce::jmax (1.0f, bounds.getHeight() * 0.05f));
 
     // A clip as a piano roll shows it: three notes at staggered pitches.
     const auto roll = bounds.reduced (bounds.getWidth() * 0.2f, bounds.getHeight() * 0.24f);
