@@ -137,6 +137,9 @@ void TzPlayedNoteRecorder::recordBlock (const TzTransportFollower::Transport& t,
         for (const auto metadata : output)
         {
             const auto m = metadata.getMessage();
+            if (! m.isNoteOnOrOff())
+                continue;
+
             const double ppq = t.ppq + metadata.samplePosition * quartersPerSample;
             const auto key = (size_t) ((m.getChannel() - 1) * 128 + m.getNoteNumber());
 
@@ -163,8 +166,11 @@ void TzPlayedNoteRecorder::recordBlock (const TzTransportFollower::Transport& t,
     for (const auto metadata : output)
     {
         const auto m = metadata.getMessage();
+        if (! m.isNoteOff())
+            continue;
+
         const auto key = (size_t) ((m.getChannel() - 1) * 128 + m.getNoteNumber());
-        if (m.isNoteOff() && sounding.test (key))
+        if (sounding.test (key))
         {
             sounding.reset (key);
             writeEvent (current.reachedPpq, false, m.getChannel(), m.getNoteNumber(), 0);

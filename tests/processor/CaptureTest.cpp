@@ -291,6 +291,10 @@ TEST (Capture, BarsFollowTheHostsGrid)
             block.clear();
             block.addEvent (juce::MidiMessage::noteOn (2, 60 + q % 12, (juce::uint8) 90), 0);
             block.addEvent (juce::MidiMessage::noteOff (2, 60 + q % 12), 100);
+            // What is no note is no part of a clip, whatever it looks like to a note reader.
+            const juce::uint8 sysEx[] { 0x7d, 0x01 };
+            block.addEvent (juce::MidiMessage::createSysExMessage (sysEx, 2), 200);
+            block.addEvent (juce::MidiMessage::controllerEvent (2, 64, 127), 300);
             t.ppq = from + q;
             // 3/4 bars from 1.5; the host's 4/4 bars from 12, where the metre changes.
             t.barStart = t.numerator == 3 ? 1.5 + 3.0 * std::floor ((t.ppq - 1.5) / 3.0)
