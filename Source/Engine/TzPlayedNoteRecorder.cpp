@@ -283,9 +283,3 @@ std::vector<TzPlayedNoteRecorder::Take> TzPlayedNoteRecorder::readRecentTakes() 
 
     return takes;
 }
-
-double TzPlayedNoteRecorder::readLatestTempo (double fallback) const
-{
-    Header latest, before;
-    return readHeaders (latest, before) && latest.take != 0 && latest.tempo > 0.0 ? latest.tempo : fallback;
-}

@@ -71,9 +71,6 @@ public:
     std::vector<Take> readRecentTakes() const;
     std::optional<Take> readLatestTake() const;
 
-    // Any thread but the writer's: the tempo of the last playing block, or `fallback` before one.
-    double readLatestTempo (double fallback) const;
-
     int getCapacity() const noexcept    { return capacity.load (std::memory_order_acquire); }
 
 private:

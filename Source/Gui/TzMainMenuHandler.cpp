@@ -445,7 +445,14 @@ void TzMainMenuHandler::startRender (int bars, const juce::File& target)
     TzOfflineRender::Request request;
     request.state = std::shared_ptr<const juce::XmlElement> (processor.createStateDocument());
     request.bars = bars;
-    request.tempo = processor.getPlayedNotes().readLatestTempo (120.0);
+    // At the host's tempo and in its metre, as far as it has played.
+    const auto recent = processor.getPlayedNotes().readRecentTakes();
+    if (! recent.empty())
+    {
+        request.tempo = recent.front().tempo;
+        request.numerator = recent.front().numerator;
+        request.denominator = recent.front().denominator;
+    }
     request.target = target;
 
     render = std::make_unique<TzOfflineRender> (std::move (request));

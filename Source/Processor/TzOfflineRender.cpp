@@ -81,8 +81,11 @@ TzMidiClip TzOfflineRender::clipOfOutput (const std::vector<TzHostSimulator::Tim
 
 juce::Result TzOfflineRender::renderNow (const Request& r, const std::function<bool (float)>& keepGoing)
 {
-    if (r.state == nullptr || r.bars < 1 || r.tempo <= 0.0 || r.sampleRate <= 0.0 || r.blockSize < 1)
+    if (r.state == nullptr || r.bars < 1 || r.numerator < 1 || r.denominator < 1 || r.tempo <= 0.0
+        || r.sampleRate <= 0.0 || r.blockSize < 1)
         return juce::Result::fail ("nothing to render");
+
+    const double quarters = r.bars * 4.0 * r.numerator / r.denominator;
 
     // The render's processor must not read or write the user's settings file.
     const auto settingsFolder = juce::File::createTempFile ("tzorvane-render");
@@ -100,7 +103,7 @@ juce::Result TzOfflineRender::renderNow (const Request& r, const std::function<b
         host.setPpq (0.0);
         host.setPlaying (true);
 
-        const auto total = (juce::int64) std::llround (r.bars * 4.0 * 60.0 / r.tempo * r.sampleRate);
+        const auto total = (juce::int64) std::llround (quarters * 60.0 / r.tempo * r.sampleRate);
         // Slices of at most a second of audio, so that a render being given up stops at once.
         const auto longest = juce::jmax<juce::int64> (1, (juce::int64) r.sampleRate / r.blockSize) * r.blockSize;
         const auto slice = juce::jlimit<juce::int64> (r.blockSize, longest, (total / progressSteps) / r.blockSize * r.blockSize);
@@ -119,7 +122,9 @@ juce::Result TzOfflineRender::renderNow (const Request& r, const std::function<b
         host.run (2 * (juce::int64) r.blockSize, r.blockSize);
 
         clip = clipOfOutput (host.getOutput(), r.tempo, r.sampleRate);
-        clip.lengthInQuarters = juce::jmax (clip.lengthInQuarters, r.bars * 4.0);
+        clip.numerator = r.numerator;
+        clip.denominator = r.denominator;
+        clip.lengthInQuarters = juce::jmax (clip.lengthInQuarters, quarters);
     }
 
     return tzmidifile::write (clip, r.target);

@@ -20,7 +20,8 @@ public:
     struct Request
     {
         std::shared_ptr<const juce::XmlElement> state;   // a state document (createStateDocument)
-        int bars = 4;                                    // of four beats
+        int bars = 4;
+        int numerator = 4, denominator = 4;              // the metre bars are counted in
         double tempo = 120.0;
         double sampleRate = 44100.0;
         int blockSize = 512;

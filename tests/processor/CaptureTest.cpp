@@ -284,6 +284,7 @@ TEST (OfflineRender, PlaysACopyOfTheStateOnItsOwnThread)
     TzOfflineRender::Request request;
     request.state = std::shared_ptr<const juce::XmlElement> (f.processor->createStateDocument());
     request.bars = 2;
+    request.numerator = 3;
     request.tempo = 100.0;
     request.target = folder.folder.getChildFile ("render.mid");
 
@@ -295,7 +296,7 @@ TEST (OfflineRender, PlaysACopyOfTheStateOnItsOwnThread)
 
     juce::MidiFile midi;
     const auto notes = readNotes (request.target, midi);
-    ASSERT_EQ (notes.size(), (size_t) 32);
+    ASSERT_EQ (notes.size(), (size_t) 24);      // two bars of 3/4
     for (size_t k = 0; k < notes.size(); ++k)
     {
         EXPECT_EQ (notes[k].onTick, 240 * (long) k);
@@ -305,6 +306,13 @@ TEST (OfflineRender, PlaysACopyOfTheStateOnItsOwnThread)
     midi.findAllTempoEvents (tempos);
     ASSERT_EQ (tempos.getNumEvents(), 1);
     EXPECT_NEAR (tempos.getEventPointer (0)->message.getTempoSecondsPerQuarterNote(), 0.6, 1.0e-6);
+    juce::MidiMessageSequence signatures;
+    midi.findAllTimeSigEvents (signatures);
+    ASSERT_EQ (signatures.getNumEvents(), 1);
+    int numerator = 0, denominator = 0;
+    signatures.getEventPointer (0)->message.getTimeSignatureInfo (numerator, denominator);
+    EXPECT_EQ (numerator, 3);
+    EXPECT_EQ (denominator, 4);
     EXPECT_FALSE (f.processor->getPlayedNotes().readLatestTake().has_value());
 
     request.bars = 100000;
