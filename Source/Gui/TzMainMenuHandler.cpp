@@ -391,8 +391,11 @@ void TzMainMenuHandler::captureMidi (int bars)
         if (self == nullptr || chosen == juce::File())
             return;
 
-        if (const auto written = tzmidifile::write (*clip, withMidiExtension (chosen)); written.failed())
-            self->showFailure ("Could not write the MIDI file: " + written.getErrorMessage());
+        self->confirmMidiTarget (chosen, [self, clip] (const juce::File& target)
+        {
+            if (const auto written = tzmidifile::write (*clip, target); written.failed() && self != nullptr)
+                self->showFailure ("Could not write the MIDI file: " + written.getErrorMessage());
+        });
     });
 }
 
@@ -430,8 +433,29 @@ void TzMainMenuHandler::renderMidi (int bars)
     desktop->chooseFile (request, [self = juce::WeakReference<TzMainMenuHandler> (this), bars] (const juce::File& chosen)
     {
         if (self != nullptr && chosen != juce::File())
-            self->startRender (bars, withMidiExtension (chosen));
+            self->confirmMidiTarget (chosen, [self, bars] (const juce::File& target)
+            {
+                if (self != nullptr)
+                    self->startRender (bars, target);
+            });
     });
+}
+
+void TzMainMenuHandler::confirmMidiTarget (const juce::File& chosen, std::function<void (const juce::File&)> write)
+{
+    const auto target = withMidiExtension (chosen);
+    if (target == chosen || ! target.exists())
+    {
+        write (target);
+        return;
+    }
+
+    desktop->askOkCancel (TzPresetLibrary::getOverwriteQuestion (target), getDialogOwner(),
+                          [self = juce::WeakReference<TzMainMenuHandler> (this), target, write = std::move (write)] (bool confirmed)
+                          {
+                              if (self != nullptr && confirmed)
+                                  write (target);
+                          });
 }
 
 void TzMainMenuHandler::startRender (int bars, const juce::File& target)

@@ -174,6 +174,9 @@ private:
         TzMainMenuHandler& owner;
     };
 
+    // The chosen file with ".mid" added where it has no MIDI extension; the dialog asked about
+    // the name as typed, so a file that the added extension would replace is asked about first.
+    void confirmMidiTarget (const juce::File& chosen, std::function<void (const juce::File&)> write);
     void watchRender();
     void startRender (int bars, const juce::File& target);
     void saveAfterConfirmation (const juce::File& target);

@@ -98,6 +98,17 @@ TEST_F (CaptureEditor, CapturedBarsGoWhereTheUserSaysOrTheUserIsToldWhyNot)
     EXPECT_EQ (noteOnsIn (saved.folder.getChildFile ("riff.mid")), 32);
     EXPECT_TRUE (desktop->messages.empty());
 
+    // The dialog asked about "riff"; "riff.mid" is replaced only once the user says so.
+    for (const bool replace : { false, true })
+    {
+        choose (Ids::captureBaseId + 1);
+        desktop->takeFileRequest().answer (saved.folder.getChildFile ("riff"));
+        auto question = desktop->takeQuestion();
+        EXPECT_TRUE (question.text.contains (saved.folder.getChildFile ("riff.mid").getFullPathName())) << question.text;
+        question.answer (replace);
+        EXPECT_EQ (noteOnsIn (saved.folder.getChildFile ("riff.mid")), replace ? 16 : 32);
+    }
+
     // A target that cannot be written: the old one stays, and the message says why.
     const auto blocked = saved.folder.getChildFile ("taken.mid");
     blocked.createDirectory();
