@@ -156,6 +156,7 @@ bool TzOrvane_MainEngine::beatAlignedStartAllows (double ppq)
 TzTransportFollower::Transport TzOrvane_MainEngine::readTransport (int n)
 {
     const auto t = transport.read (hostPlayHead, n, clock.getSampleRate());
+    lastTransport = t;
     if (t.valid && t.tempo > 0.0 && t.tempo != hostTempo)
     {
         setTempo (t.tempo);

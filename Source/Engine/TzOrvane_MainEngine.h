@@ -57,6 +57,9 @@ public:
     int getPublishedStepPosition() const                      { return publishedStepPosition.load(); }
     bool isMidiMuted() const                                  { return midiMute.load(); }
 
+    // Audio thread: the transport as read for the last block (what its MIDI output was timed by).
+    const TzTransportFollower::Transport& getLastTransport() const { return lastTransport; }
+
     const TzStepClock& getClock() const                       { return clock; }
     TzPatternChainer& getChainer()                            { return chainer; }
     TzOrvane_SeqUnit_Hexa& getUnit()                          { return unit; }
@@ -104,6 +107,7 @@ private:
 
     juce::AudioPlayHead* hostPlayHead = nullptr;
     TzTransportFollower transport;
+    TzTransportFollower::Transport lastTransport;
 
     // Written on the audio thread, turned into juce::Values on the message thread.
     std::atomic<int> publishedStepPosition { 0 };

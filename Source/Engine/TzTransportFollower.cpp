@@ -14,6 +14,21 @@ TzTransportFollower::Transport TzTransportFollower::read (juce::AudioPlayHead* p
                 t.playing = position->getIsPlaying();
                 t.ppq = *ppq;
                 t.tempo = position->getBpm().orFallback (0.0);
+
+                if (const auto barStart = position->getPpqPositionOfLastBarStart())
+                {
+                    t.hasBarStart = true;
+                    t.barStart = *barStart;
+                }
+                if (const auto signature = position->getTimeSignature())
+                {
+                    if (signature->numerator > 0 && signature->denominator > 0)
+                    {
+                        t.hasTimeSignature = true;
+                        t.numerator = signature->numerator;
+                        t.denominator = signature->denominator;
+                    }
+                }
             }
         }
     }

@@ -15,6 +15,11 @@ public:
         bool playing = false;
         double tempo = 0.0;     // 0 when the host gave none
         double ppq = 0.0;
+        // The host's bar grid, where it gives one (see TzPlayedNoteRecorder).
+        bool hasBarStart = false;
+        double barStart = 0.0;
+        bool hasTimeSignature = false;
+        int numerator = 4, denominator = 4;
     };
 
     void setCarriesPositionForward (bool shouldCarry)    { carriesForward = shouldCarry; }

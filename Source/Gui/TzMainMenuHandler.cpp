@@ -1,10 +1,24 @@
 #include "Gui/TzMainMenuHandler.h"
 
+#include "Engine/TzTakeCapture.h"
+#include "Processor/TzClipFolder.h"
+#include "Processor/TzMidiFileWriter.h"
 #include "Processor/TzorvaneAudioProcessor.h"
 
 namespace
 {
 constexpr int copyrightYear = 2026;
+constexpr int renderWatchIntervalMs = 50;
+
+juce::File withMidiExtension (const juce::File& chosen)
+{
+    return chosen.hasFileExtension ("mid;midi") ? chosen : chosen.withFileExtension ("mid");
+}
+
+juce::File inDocuments (const juce::String& name)
+{
+    return juce::File::getSpecialLocation (juce::File::userDocumentsDirectory).getChildFile (name);
+}
 
 // The desktop as JUCE reaches it.
 class JuceDesktop : public TzMainMenuHandler::Desktop
@@ -69,7 +83,9 @@ private:
 TzMainMenuHandler::TzMainMenuHandler (TzorvaneAudioProcessor& processorToUse)
     : presetLibrary (processorToUse),
       processor (processorToUse),
-      desktop (std::make_unique<JuceDesktop>())
+      desktop (std::make_unique<JuceDesktop>()),
+      captureBars (tzcapture::defaultBars),
+      clipFolder (tzclips::defaultFolder())
 {
     for (int i = 0; i < TzWebLinks::count; ++i)
         webLinks[(size_t) i] = juce::URL (TzWebLinks::links[i].address);
@@ -86,6 +102,8 @@ TzMainMenuHandler::TzMainMenuHandler (TzorvaneAudioProcessor& processorToUse)
 
 TzMainMenuHandler::~TzMainMenuHandler()
 {
+    renderWatch.stopTimer();
+    render.reset();
     masterReference.clear();
 }
 
@@ -105,6 +123,16 @@ juce::PopupMenu TzMainMenuHandler::buildMainMenu()
     menu.addItem (saveAsId, "Save as...");
     menu.addSeparator();
     menu.addItem (initializeId, "Initialize All Param Values");
+    menu.addSeparator();
+
+    juce::PopupMenu capture;
+    capture.setLookAndFeel (&menuLookAndFeel);
+    for (const int bars : tzcapture::barChoices)
+        capture.addItem (captureBaseId + bars, captureItemText (bars), true, bars == captureBars);
+    capture.addSeparator();
+    for (const int bars : tzcapture::barChoices)
+        capture.addItem (renderBaseId + bars, renderItemText (bars), render == nullptr);
+    menu.addSubMenu (captureMenuText, capture);
     menu.addSeparator();
     menu.addItem (setPresetFolderId, "Set Preset Folder Location");
     menu.addItem (openPresetFolderId, "Open Preset Folder");
@@ -337,4 +365,145 @@ juce::String TzMainMenuHandler::getAboutText()
 void TzMainMenuHandler::showAbout()
 {
     desktop->showMessage ({ juce::MessageBoxIconType::InfoIcon, getAboutTitle(), getAboutText(), "OK" }, getDialogOwner());
+}
+
+//==============================================================================================
+void TzMainMenuHandler::captureMidi (int bars)
+{
+    captureBars = bars;
+
+    // What played when the user asked, not what plays by the time the dialog is answered.
+    auto clip = std::make_shared<TzMidiClip> (processor.captureLastBars (bars));
+    if (clip->notes.empty())
+    {
+        showFailure (nothingPlayedText);
+        return;
+    }
+
+    const Desktop::FileRequest request { captureChooserTitle, inDocuments ("TZ-Orvane_free " + captureItemText (bars) + ".mid"),
+                                         "*.mid",
+                                         juce::FileBrowserComponent::saveMode
+                                             | juce::FileBrowserComponent::canSelectFiles
+                                             | juce::FileBrowserComponent::warnAboutOverwriting };
+
+    desktop->chooseFile (request, [self = juce::WeakReference<TzMainMenuHandler> (this), clip] (const juce::File& chosen)
+    {
+        if (self == nullptr || chosen == juce::File())
+            return;
+
+        self->confirmMidiTarget (chosen, [self, clip] (const juce::File& target)
+        {
+            if (const auto written = tzmidifile::write (*clip, target); written.failed() && self != nullptr)
+                self->showFailure ("Could not write the MIDI file: " + written.getErrorMessage());
+        });
+    });
+}
+
+juce::Result TzMainMenuHandler::writeDragClip (juce::File& written)
+{
+    const auto clip = processor.captureLastBars (captureBars);
+    if (clip.notes.empty())
+        return juce::Result::fail (nothingPlayedText);
+
+    if (const auto created = clipFolder.createDirectory(); created.failed())
+        return juce::Result::fail ("Could not make the clip folder " + clipFolder.getFullPathName() + ": " + created.getErrorMessage());
+
+    tzclips::clearOut (clipFolder);
+    written = tzclips::newClipFile (clipFolder, captureBars);
+    if (const auto result = tzmidifile::write (clip, written); result.failed())
+        return juce::Result::fail ("Could not write the clip: " + result.getErrorMessage());
+
+    return juce::Result::ok();
+}
+
+void TzMainMenuHandler::renderMidi (int bars)
+{
+    if (render != nullptr)
+    {
+        showFailure (renderRunningText);
+        return;
+    }
+
+    const Desktop::FileRequest request { renderChooserTitle, inDocuments ("TZ-Orvane_free render " + captureItemText (bars) + ".mid"),
+                                         "*.mid",
+                                         juce::FileBrowserComponent::saveMode
+                                             | juce::FileBrowserComponent::canSelectFiles
+                                             | juce::FileBrowserComponent::warnAboutOverwriting };
+
+    desktop->chooseFile (request, [self = juce::WeakReference<TzMainMenuHandler> (this), bars] (const juce::File& chosen)
+    {
+        if (self != nullptr && chosen != juce::File())
+            self->confirmMidiTarget (chosen, [self, bars] (const juce::File& target)
+            {
+                if (self != nullptr)
+                    self->startRender (bars, target);
+            });
+    });
+}
+
+void TzMainMenuHandler::confirmMidiTarget (const juce::File& chosen, std::function<void (const juce::File&)> write)
+{
+    const auto target = withMidiExtension (chosen);
+    if (target == chosen || ! target.exists())
+    {
+        write (target);
+        return;
+    }
+
+    desktop->askOkCancel (TzPresetLibrary::getOverwriteQuestion (target), getDialogOwner(),
+                          [self = juce::WeakReference<TzMainMenuHandler> (this), target, write = std::move (write)] (bool confirmed)
+                          {
+                              if (self != nullptr && confirmed)
+                                  write (target);
+                          });
+}
+
+void TzMainMenuHandler::startRender (int bars, const juce::File& target)
+{
+    if (render != nullptr)
+    {
+        showFailure (renderRunningText);
+        return;
+    }
+
+    TzOfflineRender::Request request;
+    request.state = std::shared_ptr<const juce::XmlElement> (processor.createStateDocument());
+    request.bars = bars;
+    // At the host's tempo and in its metre, as far as it has played.
+    const auto recent = processor.getPlayedNotes().readRecentTakes();
+    if (! recent.empty())
+    {
+        request.tempo = recent.front().tempo;
+        request.numerator = recent.front().numerator;
+        request.denominator = recent.front().denominator;
+    }
+    request.target = target;
+
+    render = std::make_unique<TzOfflineRender> (std::move (request));
+    render->start();
+    renderProgressChanged (0.0f);
+    renderWatch.startTimer (renderWatchIntervalMs);
+}
+
+void TzMainMenuHandler::watchRender()
+{
+    if (render == nullptr)
+    {
+        renderWatch.stopTimer();
+        return;
+    }
+
+    if (! render->isDone())
+    {
+        renderProgressChanged (render->getProgress());
+        return;
+    }
+
+    const auto result = render->getResult();
+    renderWatch.stopTimer();
+    render.reset();
+    renderProgressChanged (-1.0f);
+
+    if (result.failed())
+        showFailure ("Could not render: " + result.getErrorMessage());
 }

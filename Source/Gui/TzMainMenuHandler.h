@@ -3,6 +3,7 @@
 #include "Gui/TzWebLinks.h"
 #include "LookAndFeel/TzCLAF_Main.h"
 #include "Presets/TzPresetLibrary.h"
+#include "Processor/TzOfflineRender.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
@@ -33,8 +34,19 @@ public:
         manualPageId        = 100000009,
         bugReportId         = 100000010,
         aboutId             = 100000013,
-        resetWindowSizeId   = 100000014
+        resetWindowSizeId   = 100000014,
+        // "Capture MIDI": the id of an item is its base plus its number of bars.
+        captureBaseId       = 100000100,
+        renderBaseId        = 100000200
     };
+
+    static constexpr const char* captureMenuText = "Capture MIDI";
+    static juce::String captureItemText (int bars)  { return juce::String (bars) + (bars == 1 ? " bar" : " bars"); }
+    static juce::String renderItemText (int bars)   { return "Render " + captureItemText (bars) + "..."; }
+    static constexpr const char* captureChooserTitle = "Save the last bars that played as MIDI";
+    static constexpr const char* renderChooserTitle = "Render the current pattern as MIDI";
+    static constexpr const char* nothingPlayedText = "Nothing has played yet: start the host's transport, then capture.";
+    static constexpr const char* renderRunningText = "A render is already running.";
 
     // Everything that leaves the plug-in window: popup menus, file choosers, alert boxes, the web
     // browser and the system's file browser. The plug-in talks to the desktop through JUCE; tests
@@ -112,6 +124,19 @@ public:
     void openWebLink (TzWebLinks::Index which);
     void showAbout();
 
+    // "Capture MIDI": the last bars that played into a file the user chooses; they also become
+    // the bars the clip grip drags.
+    void captureMidi (int bars);
+    // "Render N bars...": the current state played offline from bar 1 into a file the user chooses.
+    void renderMidi (int bars);
+    // The clip grip's drag: the last bars (as last chosen) into a new file of the clip folder.
+    juce::Result writeDragClip (juce::File& written);
+
+    int getCaptureBars() const noexcept                { return captureBars; }
+    TzOfflineRender* getRunningRender() noexcept       { return render.get(); }
+    void setClipFolder (const juce::File& folder)      { clipFolder = folder; }
+    const juce::File& getClipFolder() const noexcept   { return clipFolder; }
+
     static juce::String getAboutTitle();
     static juce::String getAboutText();
     static constexpr const char* presetFolderChooserTitle = "Select Preset Folder of TZ-Orvane_free";
@@ -132,17 +157,37 @@ protected:
     // The window that alert boxes belong to and are centred on.
     virtual juce::Component* getDialogOwner() = 0;
 
+    // A render's progress, 0 to 1, or below 0 once none runs.
+    virtual void renderProgressChanged (float) {}
+
+    void showFailure (const juce::String& text);
+
     TzPresetLibrary presetLibrary;
     std::array<juce::URL, TzWebLinks::count> webLinks;
     TzCLAF_Main menuLookAndFeel;
 
 private:
-    void showFailure (const juce::String& text);
+    struct RenderWatch : juce::Timer
+    {
+        explicit RenderWatch (TzMainMenuHandler& o) : owner (o) {}
+        void timerCallback() override   { owner.watchRender(); }
+        TzMainMenuHandler& owner;
+    };
+
+    // The chosen file with ".mid" added where it has no MIDI extension; the dialog asked about
+    // the name as typed, so a file that the added extension would replace is asked about first.
+    void confirmMidiTarget (const juce::File& chosen, std::function<void (const juce::File&)> write);
+    void watchRender();
+    void startRender (int bars, const juce::File& target);
     void saveAfterConfirmation (const juce::File& target);
     void saveAsAfterChoice (const juce::File& chosen);
 
     TzorvaneAudioProcessor& processor;
     std::unique_ptr<Desktop> desktop;
+    int captureBars = 4;
+    juce::File clipFolder;
+    std::unique_ptr<TzOfflineRender> render;
+    RenderWatch renderWatch { *this };
 
     JUCE_DECLARE_WEAK_REFERENCEABLE (TzMainMenuHandler)
     JUCE_DECLARE_NON_COPYABLE (TzMainMenuHandler)

@@ -14,6 +14,7 @@ TzPluginMenuPanel::TzPluginMenuPanel (juce::AudioProcessorValueTreeState& parame
     setUpButton (nextButton, ">", "preset_right", menuButton2Look, commandListener);
     setUpButton (undoButton, "Undo", "undo", undoRedoButtonLook, commandListener);
     setUpButton (redoButton, "Redo", "redo", undoRedoButtonLook, commandListener);
+    addAndMakeVisible (clipDragHandle);
     setUpButton (midiMuteButton, "Midi Mute", {}, midiMuteLearnButtonLook, nullptr);
     midiMuteButton.setClickingTogglesState (true);
 
@@ -85,6 +86,9 @@ TzPluginMenuPanel::Layout TzPluginMenuPanel::calculateLayout (int width, int hei
 
     const int m = tzlayout::rnd (0.1f * w);
     l.midiMute = { rightEdge - m - 1, y, m, h };
+
+    // The clip grip takes the free stretch between redo and the mute switch, a gap's width from each.
+    l.clipHandle = { l.redo.getRight() + d, y, juce::jmax (0, l.midiMute.getX() - d - (l.redo.getRight() + d)), h };
     return l;
 }
 
@@ -98,5 +102,6 @@ void TzPluginMenuPanel::resized()
     nextButton.setBounds (l.next);
     undoButton.setBounds (l.undo);
     redoButton.setBounds (l.redo);
+    clipDragHandle.setBounds (l.clipHandle);
     midiMuteButton.setBounds (l.midiMute);
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Gui/TzClipDragHandle.h"
 #include "Gui/TzOrvane_GuiCommon.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
@@ -7,7 +8,8 @@
 #include <memory>
 
 // The top bar of the editor: version, "Menu", the preset button showing the current preset name,
-// the previous/next preset arrows, undo and redo, and the "Midi Mute" switch. The command buttons
+// the previous/next preset arrows, undo and redo, the grip that drags the last bars out as a MIDI
+// clip, and the "Midi Mute" switch. The command buttons
 // only carry component ids; their clicks go to the editor, which acts on them.
 class TzPluginMenuPanel : public TzOrvane_GuiCommon
 {
@@ -25,7 +27,7 @@ public:
     // Where the controls go in a panel of the given size.
     struct Layout
     {
-        juce::Rectangle<int> version, menu, preset, previous, next, undo, redo, midiMute;
+        juce::Rectangle<int> version, menu, preset, previous, next, undo, redo, clipHandle, midiMute;
     };
 
     static Layout calculateLayout (int width, int height);
@@ -38,6 +40,7 @@ public:
     juce::TextButton& getUndoButton()      { return undoButton; }
     juce::TextButton& getRedoButton()      { return redoButton; }
     juce::TextButton& getMidiMuteButton()  { return midiMuteButton; }
+    TzClipDragHandle& getClipDragHandle()  { return clipDragHandle; }
 
 private:
     void setUpButton (juce::TextButton& button, const juce::String& text, const juce::String& componentId,
@@ -45,6 +48,7 @@ private:
 
     juce::TextButton versionLabel, menuButton, presetButton, previousButton, nextButton,
                      undoButton, redoButton, midiMuteButton;
+    TzClipDragHandle clipDragHandle { palette };
 
     std::unique_ptr<juce::AudioProcessorValueTreeState::ButtonAttachment> midiMuteAttachment;
 

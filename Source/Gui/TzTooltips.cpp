@@ -23,6 +23,7 @@ void tztooltips::apply (TzOrvane_GuiMain& frame)
     menu.getUndoButton().setTooltip ("Undo the last edit");
     menu.getRedoButton().setTooltip ("Redo the last undone edit");
     menu.getMidiMuteButton().setTooltip ("Midi Mute: silences the MIDI output (on/off)");
+    menu.getClipDragHandle().setTooltip ("Drag the last bars that played onto a track of your host as a MIDI clip (how many: Menu > Capture MIDI)");
 
     auto& hexa = frame.getSeqPanelMain().getHexaPanel();
     for (int position = 0; position < 7; ++position)

@@ -4,6 +4,7 @@
 #include "Gui/TzLayoutMath.h"
 
 #include "Gui/TzOrvane_GuiMain.h"
+#include "Gui/TzPluginMenuPanel.h"
 
 
 namespace
@@ -44,6 +45,10 @@ TzorvaneAudioProcessorEditor::TzorvaneAudioProcessorEditor (TzorvaneAudioProcess
                                                   audioProcessor.getScaleMapTextValue(),
                                                   audioProcessor.getPresetNameValue());
     addAndMakeVisible (*guiMain);
+
+    auto& clipHandle = guiMain->getPluginMenuPanel().getClipDragHandle();
+    clipHandle.writeClip = [this] (juce::File& file) { return writeDragClip (file); };
+    clipHandle.onFailure = [this] (const juce::String& why) { showFailure (why); };
 
     resizer = std::make_unique<juce::ResizableCornerComponent> (this, &constrainer);
     addAndMakeVisible (*resizer);
@@ -221,6 +226,19 @@ void TzorvaneAudioProcessorEditor::handleMenuResult (int itemId)
         case manualPageId:        openWebLink (TzWebLinks::manual); break;
         case bugReportId:         openWebLink (TzWebLinks::contact); break;
         case aboutId:             showAbout(); break;
-        default:                  if (itemId >= 0) loadPreset (itemId); break;
+        default:
+            if (itemId > captureBaseId && itemId <= captureBaseId + 16)
+                captureMidi (itemId - captureBaseId);
+            else if (itemId > renderBaseId && itemId <= renderBaseId + 16)
+                renderMidi (itemId - renderBaseId);
+            else if (itemId >= 0)
+                loadPreset (itemId);
+            break;
     }
+}
+
+void TzorvaneAudioProcessorEditor::renderProgressChanged (float share)
+{
+    if (guiMain != nullptr)
+        guiMain->getPluginMenuPanel().getClipDragHandle().setProgress (share);
 }

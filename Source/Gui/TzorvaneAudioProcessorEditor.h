@@ -70,6 +70,7 @@ public:
 
 protected:
     juce::Component* getDialogOwner() override                   { return this; }
+    void renderProgressChanged (float share) override;
 
 private:
     void layOut();

@@ -1,5 +1,6 @@
 #include "Processor/TzorvaneAudioProcessor.h"
 #include "Processor/StateDocument.h"
+#include "Engine/TzTakeCapture.h"
 
 #include <type_traits>
 
@@ -90,6 +91,7 @@ void TzorvaneAudioProcessor::prepareToPlay (double sampleRate, int maximumExpect
 {
     generatedMidi.ensureSize (midiCapacityBytes);
     engine->prepareToPlay (sampleRate, maximumExpectedSamplesPerBlock);
+    playedNotes.prepare();
     if (standaloneTransport != nullptr)
         standaloneTransport->prepare (sampleRate);
 }
@@ -155,6 +157,18 @@ void TzorvaneAudioProcessor::renderBlock (juce::AudioBuffer<Sample>& buffer, juc
     // this plug-in's output needs), so nothing is reallocated here.
     midi.clear();
     midi.addEvents (generatedMidi, 0, -1, 0);
+
+    if (n > 0)
+        playedNotes.recordBlock (engine->getLastTransport(), n, engine->getClock().getSampleRate(), generatedMidi);
+}
+
+TzMidiClip TzorvaneAudioProcessor::captureLastBars (int bars) const
+{
+    const auto recent = playedNotes.readRecentTakes();
+    if (recent.empty())
+        return {};
+
+    return tzcapture::lastBars (tzcapture::takeToCapture (recent), bars);
 }
 
 juce::Value TzorvaneAudioProcessor::getStepPositionValue()

@@ -1,6 +1,8 @@
 #pragma once
 
+#include "Engine/TzMidiClip.h"
 #include "Engine/TzOrvane_MainEngine.h"
+#include "Engine/TzPlayedNoteRecorder.h"
 #include "Engine/TzStandaloneTransport.h"
 #include "Model/TzParamBase.h"
 #include "Presets/PluginSettingState.h"
@@ -68,6 +70,12 @@ public:
 
     int getSequencerKind() const                                     { return sequencerKind.load(); }
 
+    // What the host was sent, kept for capture (any thread but the audio thread may read it).
+    const TzPlayedNoteRecorder& getPlayedNotes() const               { return playedNotes; }
+    // The last `bars` whole bars of the take that played last (or of the one before, while the
+    // last has not yet played a whole bar); a clip without notes before anything played.
+    TzMidiClip captureLastBars (int bars) const;
+
     // Tests and tools: fixes every random draw of the plug-in to one reproducible sequence.
     void useFixedRandomSeed (std::int64_t seed);
 
@@ -83,6 +91,7 @@ private:
     bool firstBlockSeen = false;
     std::atomic<int> sequencerKind { 0 };
     juce::MidiBuffer generatedMidi;
+    TzPlayedNoteRecorder playedNotes;
     juce::AudioBuffer<float> noAudio;    // the engine's audio argument on the double-precision path
 
     // Which thread may do what (see parameterValueSet): the audio thread takes no lock and

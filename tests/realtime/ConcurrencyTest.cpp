@@ -1,4 +1,5 @@
 #include "AudioThreadHost.h"
+#include "Engine/TzTakeCapture.h"
 #include "Processor/StateDocument.h"
 
 #include <gtest/gtest.h>
@@ -287,4 +288,42 @@ TEST (Concurrency, LifetimeOnAHostThreadAsTheLv2AndVst2WrappersDriveIt)
         }
     }
     tztest::pumpMessages (20);
+}
+
+// The message thread captures again and again while the audio thread plays, stops and loops:
+// the recorder's writer takes no lock and no memory, and every clip read meanwhile is whole
+// (notes inside its bars, in order, none of negative length), whatever the writer did during
+// the copy. The ThreadSanitizer build runs this too.
+TEST (Concurrency, CapturesReadWhileTheAudioThreadRecords)
+{
+    tztest::ProcessorFixture f;
+    f.set ("global_clock", 0);
+
+    tzrt::reset();
+    AudioThreadHost host (*f.processor, tzrt::loops | tzrt::startsAndStops | tzrt::tempoChanges, 31);
+    int captures = 0, withNotes = 0;
+    host.play (1500, [&]
+    {
+        for (const int bars : tzcapture::barChoices)
+        {
+            const auto clip = f.processor->captureLastBars (bars);
+            ++captures;
+            withNotes += clip.notes.empty() ? 0 : 1;
+            EXPECT_LE (clip.lengthInQuarters, 4.0 * bars + 1.0e-9);
+
+            double previousStart = 0.0;
+            for (const auto& n : clip.notes)
+            {
+                EXPECT_GE (n.start, previousStart);
+                EXPECT_GE (n.length, 0.0);
+                EXPECT_LE (n.start + n.length, clip.lengthInQuarters + 1.0e-9);
+                previousStart = n.start;
+            }
+        }
+        return withNotes >= 50;
+    });
+
+    EXPECT_EQ (tzrt::trappedCount(), 0) << tzrt::firstTrappedReport();
+    EXPECT_GE (withNotes, 50) << captures << " captures";
+    EXPECT_EQ (tztest::countSounding (host.getOutput()), 0);
 }

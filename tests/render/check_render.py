@@ -38,6 +38,21 @@ def note_ons(path):
     return midi, ons
 
 
+def notes(path):
+    """(start tick, length in ticks, note) of every note; each must end in its file."""
+    midi = mido.MidiFile(path)
+    tick, started, found = 0, {}, []
+    for message in midi.tracks[1]:
+        tick += message.time
+        if message.type in ('note_off', 'note_on') and message.note in started:
+            on = started.pop(message.note)
+            found.append((on, tick - on, message.note))
+        if message.type == 'note_on' and message.velocity > 0:
+            started[message.note] = tick
+    assert not started, 'notes left hanging: %r' % started
+    return sorted(found)
+
+
 class RenderTest(unittest.TestCase):
     def setUp(self):
         self.folder = tempfile.TemporaryDirectory()
@@ -114,6 +129,33 @@ class RenderTest(unittest.TestCase):
                 self.assertTrue(all(4 <= length <= 5 for length in lengths), lengths)
                 self.assertLess(sum(lengths) / len(lengths), 4.2)
 
+    def test_a_capture_is_the_last_bars_of_what_was_played(self):
+        # The plug-in's own record of what it sent, cut to whole bars, against the whole render.
+        for block, tempo, bars, extra in ((512, 120, 4, []), (333, 97, 2, ['--set', 'global_swing=0.7']),
+                                          (4096, 150, 16, ['--set', 'global_clock=0'])):
+            with self.subTest(block=block, tempo=tempo, bars=bars):
+                common = ['--seed', '11', '--bars', '7', '--block', str(block), '--tempo', str(tempo),
+                          '--set', 'hexa_gaterange2=1', *extra]
+                self.assertEqual(render(*common, '--out', 'full.mid', cwd=self.cwd).returncode, 0)
+                result = render(*common, '--capture', str(bars), '--out', 'clip.mid', cwd=self.cwd)
+                self.assertEqual(result.returncode, 0, result.stderr)
+
+                clip = mido.MidiFile(os.path.join(self.cwd, 'clip.mid'))
+                self.assertEqual(clip.type, 1)
+                self.assertEqual(clip.ticks_per_beat, 960)
+                self.assertEqual([m.tempo for m in clip.tracks[0] if m.type == 'set_tempo'], [mido.bpm2tempo(tempo)])
+                self.assertEqual([(m.numerator, m.denominator) for m in clip.tracks[0] if m.type == 'time_signature'],
+                                 [(4, 4)])
+
+                kept = min(bars, 7)
+                start = (7 - kept) * 4 * 960
+                full = [(on - start, length, note) for on, length, note in notes(os.path.join(self.cwd, 'full.mid'))
+                        if on >= start]
+                captured = notes(os.path.join(self.cwd, 'clip.mid'))
+                self.assertGreater(len(captured), 4 * kept)
+                self.assertEqual(captured, full)
+                self.assertIn('%d bars' % kept, result.stdout)
+
     def test_same_seed_same_file(self):
         for name in ('a.mid', 'b.mid'):
             self.assertEqual(render('--seed', '77', '--out', name, cwd=self.cwd).returncode, 0)
@@ -125,6 +167,7 @@ class RenderTest(unittest.TestCase):
             (['--bogus'], 'unknown option'),
             (['--bars'], 'needs a value'),
             (['--bars', 'x'], '--bars'),
+            (['--capture', '3'], '--capture'),
             (['--tempo', '0'], '--tempo'),
             (['--block', '9000'], '--block'),
             (['--set', 'nope=1'], "unknown parameter id 'nope'"),

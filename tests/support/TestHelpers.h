@@ -1,7 +1,7 @@
 #pragma once
 
 #include "Processor/TzorvaneAudioProcessor.h"
-#include "TzHostSimulator.h"
+#include "Processor/TzHostSimulator.h"
 
 #include <juce_events/juce_events.h>
 #include <functional>

@@ -1,7 +1,7 @@
 #pragma once
 
+#include "Processor/TzHostSimulator.h"
 #include "TzClockOracle.h"
-#include "TzHostSimulator.h"
 #include "Engine/ClockMath.h"
 
 #include <cstdint>

@@ -2,16 +2,16 @@
 // plays as a Standard MIDI File (format 1, 960 ticks per quarter note).
 
 #include "Presets/TzPresetLibrary.h"
+#include "Processor/TzMidiFileWriter.h"
+#include "Processor/TzOfflineRender.h"
 #include "Processor/TzorvaneAudioProcessor.h"
 #include "RenderOptions.h"
-#include "TzHostSimulator.h"
+#include "Processor/TzHostSimulator.h"
 
 #include <iostream>
 
 namespace
 {
-constexpr int ticksPerQuarterNote = 960;
-
 int fail (const juce::String& message)
 {
     std::cerr << "tzorvane-render: " << message << std::endl;
@@ -49,59 +49,6 @@ juce::String restorePreset (TzorvaneAudioProcessor& processor, const juce::File&
     return loaded.failed() ? loaded.getErrorMessage() : juce::String();
 }
 
-juce::MidiFile buildMidiFile (const std::vector<TzHostSimulator::TimedMessage>& events, double tempo, double sampleRate, int& notesWritten)
-{
-    const double ticksPerSample = tempo / (60.0 * sampleRate) * ticksPerQuarterNote;
-
-    juce::MidiMessageSequence tempoTrack;
-    tempoTrack.addEvent (juce::MidiMessage::tempoMetaEvent ((int) std::lround (60000000.0 / tempo)), 0.0);
-
-    // Note-offs for notes that are not sounding (the sweep after a stop) carry nothing for a file.
-    juce::MidiMessageSequence noteTrack;
-    bool sounding[16][128] {};
-    notesWritten = 0;
-    double lastTick = 0.0;
-
-    for (const auto& e : events)
-    {
-        const double tick = std::round ((double) e.sample * ticksPerSample);
-        const auto& m = e.message;
-        const int channel = m.getChannel() - 1;
-
-        if (m.isNoteOn (false))
-        {
-            sounding[channel][m.getNoteNumber()] = true;
-            ++notesWritten;
-        }
-        else if (m.isNoteOff (true))
-        {
-            if (! sounding[channel][m.getNoteNumber()])
-                continue;
-            sounding[channel][m.getNoteNumber()] = false;
-        }
-        else
-        {
-            continue;
-        }
-
-        // addEvent adds its offset to the message's own time stamp, which is still the sample
-        // position inside the host block.
-        auto placed = m;
-        placed.setTimeStamp (tick);
-        noteTrack.addEvent (placed);
-        lastTick = tick;
-    }
-
-    noteTrack.updateMatchedPairs();
-    tempoTrack.addEvent (juce::MidiMessage::endOfTrack(), lastTick);
-    noteTrack.addEvent (juce::MidiMessage::endOfTrack(), lastTick);
-
-    juce::MidiFile file;
-    file.setTicksPerQuarterNote (ticksPerQuarterNote);
-    file.addTrack (tempoTrack);
-    file.addTrack (noteTrack);
-    return file;
-}
 } // namespace
 
 int main (int argc, char* argv[])
@@ -155,22 +102,12 @@ int main (int argc, char* argv[])
         host.setPlaying (false);
         host.run (2 * (juce::int64) options.blockSize, options.blockSize);
 
-        int notesWritten = 0;
-        const auto midiFile = buildMidiFile (host.getOutput(), options.tempo, options.sampleRate, notesWritten);
-
-        // Written beside the target and moved into place only when complete.
-        juce::TemporaryFile temporary (options.outputFile);
-        bool written = false;
-        {
-            juce::FileOutputStream stream (temporary.getFile());
-            written = stream.openedOk() && midiFile.writeTo (stream, 1);
-            stream.flush();
-            written = written && ! stream.getStatus().failed();
-        }
-        if (! written || ! temporary.overwriteTargetFileWithTemporary())
-            exitCode = fail ("could not write '" + options.outputFile.getFullPathName() + "'");
+        const auto clip = options.captureBars ? processor.captureLastBars (*options.captureBars)
+                                              : TzOfflineRender::clipOfOutput (host.getOutput(), options.tempo, options.sampleRate);
+        if (const auto written = tzmidifile::write (clip, options.outputFile); written.failed())
+            exitCode = fail ("could not write '" + options.outputFile.getFullPathName() + "': " + written.getErrorMessage());
         else
-            std::cout << notesWritten << " notes, " << options.bars << " bars, " << options.outputFile.getFullPathName() << std::endl;
+            std::cout << clip.notes.size() << " notes, " << (options.captureBars ? juce::roundToInt (clip.lengthInQuarters / 4.0) : options.bars) << " bars, " << options.outputFile.getFullPathName() << std::endl;
     }
 
     return exitCode;

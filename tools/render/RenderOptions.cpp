@@ -32,7 +32,7 @@ bool parseNumber (const juce::String& text, double low, double high, double& res
 juce::String RenderOptions::usage()
 {
     return "usage: tzorvane-render [--bars N] [--tempo BPM] [--rate HZ] [--block N] [--seed N]\n"
-           "                       [--set id=value]... [--preset FILE.tzpreset] [--out FILE]\n"
+           "                       [--set id=value]... [--preset FILE.tzpreset] [--capture N] [--out FILE]\n"
            "Plays the sequencer under a simulated host and writes what it plays as a Standard MIDI File.\n"
            "  --bars N        bars of four beats to play (default 4)\n"
            "  --tempo BPM     host tempo (default 120)\n"
@@ -41,6 +41,7 @@ juce::String RenderOptions::usage()
            "  --seed N        fixed random seed; without it every run differs\n"
            "  --set id=value  a parameter in its own units, e.g. --set global_clock=8 (repeatable)\n"
            "  --preset FILE   restore the state from a .tzpreset file first\n"
+           "  --capture N     write only the last N bars (1, 2, 4, 8 or 16) as the plug-in captured them\n"
            "  --out FILE      output file (default hexa.mid)\n";
 }
 
@@ -58,7 +59,7 @@ juce::String RenderOptions::parse (const juce::StringArray& arguments)
             continue;
         }
 
-        static const juce::StringArray withValue { "--bars", "--tempo", "--rate", "--block", "--seed", "--set", "--preset", "--out" };
+        static const juce::StringArray withValue { "--bars", "--tempo", "--rate", "--block", "--seed", "--set", "--preset", "--capture", "--out" };
         if (! withValue.contains (option))
             return "unknown option '" + option + "'";
 
@@ -109,6 +110,12 @@ juce::String RenderOptions::parse (const juce::StringArray& arguments)
         else if (option == "--preset")
         {
             presetFile = juce::File::getCurrentWorkingDirectory().getChildFile (value);
+        }
+        else if (option == "--capture")
+        {
+            if (! parseInt (value, 1, 16, integer) || ! juce::isPowerOfTwo (integer))
+                return "--capture needs 1, 2, 4, 8 or 16, not '" + value + "'";
+            captureBars = (int) integer;
         }
         else if (option == "--out")
         {

@@ -15,6 +15,7 @@ struct RenderOptions
     std::optional<juce::int64> seed;
     std::vector<std::pair<juce::String, juce::String>> settings;   // id, value text
     juce::File presetFile;
+    std::optional<int> captureBars;   // write the plug-in's capture of the last bars instead
     juce::File outputFile;
     bool showHelp = false;
 

@@ -4,7 +4,7 @@
 #include "Gui/TzOrvane_SettingPanel_Main.h"
 #include "Gui/TzorvaneAudioProcessorEditor.h"
 #include "Processor/TzorvaneAudioProcessor.h"
-#include "TzHostSimulator.h"
+#include "Processor/TzHostSimulator.h"
 
 namespace juce
 {

@@ -1,5 +1,6 @@
 #include "WidgetSnapshots.h"
 
+#include "Gui/TzClipDragHandle.h"
 #include "Gui/TzOrvane_SettingPanel_PatternChainnerMidiKey.h"
 
 #include "LookAndFeel/TzCLAF_CircleLed.h"
@@ -235,6 +236,20 @@ namespace
     }
 
     //==============================================================================
+    // On the menu bar's colour, where it sits.
+    juce::Image paintClipHandle (const SnapshotRequest& r)
+    {
+        TzClipDragHandle handle (palette);
+        handle.setSize (r.width, r.height);
+        handle.setProgress (r.value ? (float) *r.value : -1.0f);
+
+        juce::Image image (juce::Image::ARGB, r.width, r.height, true, juce::SoftwareImageType());
+        juce::Graphics g (image);
+        g.fillAll (palette.colourPanel);
+        handle.paintEntireComponent (g, false);
+        return image;
+    }
+
     juce::Image paintTooltip (const SnapshotRequest& r)
     {
         TzCLAF_Main look;
@@ -422,6 +437,7 @@ const std::vector<WidgetSnapshot>& getWidgetSnapshots()
         { "note-label", "note name on a pitch knob", 40, 16,
           label<TzCLAF_NoteDispLabel2> ("C#3", juce::Colours::transparentBlack, juce::Colours::white) },
         { "tooltip", "tooltip box; text = tip", 300, 24, paintTooltip },
+        { "clip-handle", "clip grip of the menu bar; value = share of a running render, 0..1", 27, 17, paintClipHandle },
         { "bubble", "value bubble shown while dragging a slider; text = value", 60, 40, paintBubble },
         { "text-button", "text button on the default look (alert buttons)", 90, 28, paintTextButton },
         { "alert", "alert without icon; name = title, text = message", 420, 170,

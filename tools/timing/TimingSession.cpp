@@ -4,7 +4,7 @@
 #include "Engine/TzStepClock.h"
 #include "TzClockOracle.h"
 #include "Processor/TzorvaneAudioProcessor.h"
-#include "TzHostSimulator.h"
+#include "Processor/TzHostSimulator.h"
 #include "TzStepGrid.h"
 
 #include <algorithm>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "TzHostSimulator.h"
+#include "Processor/TzHostSimulator.h"
 
 #include <cstdint>
 #include <vector>

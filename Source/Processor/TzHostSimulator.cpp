@@ -1,4 +1,4 @@
-#include "TzHostSimulator.h"
+#include "Processor/TzHostSimulator.h"
 
 TzHostSimulator::TzHostSimulator (juce::AudioProcessor& processorToDrive, double rate, int maximumBlockSize)
     : processor (processorToDrive), sampleRate (rate)

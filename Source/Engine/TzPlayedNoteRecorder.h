@@ -1,0 +1,123 @@
+#pragma once
+
+#include "Engine/TzTransportFollower.h"
+
+#include <juce_audio_basics/juce_audio_basics.h>
+#include <atomic>
+#include <bitset>
+#include <cstdint>
+#include <limits>
+#include <memory>
+#include <optional>
+#include <vector>
+
+// Keeps what the plug-in sent to the host, note by note, at its musical position, so the last
+// bars can be captured as a clip. The audio thread is the only writer; the message thread reads
+// a copy whenever it likes. Nothing on the writer's side locks or allocates: the store is a ring
+// of atomic words made once in prepare(), and a reader validates what it copied instead of
+// stopping the writer (the copy-and-validate form of a sequence lock).
+//
+// Positions are the host's quarter notes. Playing is cut into takes: a stop, a loop jump or any
+// other relocation, and a change of the bar grid, end one take and the next playing block
+// starts another, so a capture never joins music that was not played in one stretch.
+class TzPlayedNoteRecorder
+{
+public:
+    // Room for the last 64 bars at the fastest division ("1/32T", 48 steps to a 4/4 bar) with
+    // two notes to a step, each a note-on and a note-off.
+    static constexpr int barsKept = 64;
+    static constexpr int stepsPerBarAtFastestDivision = 48;
+    static constexpr int eventsPerStep = 4;
+    static constexpr int defaultCapacity = 16384;
+    static_assert (defaultCapacity >= barsKept * stepsPerBarAtFastestDivision * eventsPerStep, "ring too small");
+    static_assert (std::atomic<double>::is_always_lock_free && std::atomic<std::uint64_t>::is_always_lock_free,
+                   "the audio thread writes these words; a lock behind them would make it wait");
+
+    struct Event
+    {
+        double ppq = 0.0;
+        bool noteOn = false;
+        int channel = 1, note = 0, velocity = 0;
+    };
+
+    // One take as the reader copied it.
+    struct Take
+    {
+        std::uint32_t id = 0;
+        double startPpq = 0.0;     // where the take's first block began
+        double reachedPpq = 0.0;   // where its last playing block ended
+        double tempo = 120.0;      // of its last playing block
+        double barOrigin = 0.0;    // a bar line of the host's grid
+        double barLength = 4.0;    // in quarter notes
+        int numerator = 4, denominator = 4;
+        // Where what is left of the take begins, when the ring has overwritten its beginning.
+        double keptFromPpq = std::numeric_limits<double>::lowest();
+        std::vector<Event> events; // in the order they were sent
+    };
+
+    TzPlayedNoteRecorder() = default;
+
+    // Before playback (prepareToPlay), never while the audio thread records. Makes the ring
+    // once; a capacity is a power of two (tests use small rings to see them wrap).
+    void prepare (int capacity = defaultCapacity);
+
+    // Audio thread, once per block after the output is final: `transport` as the engine read it
+    // for this block, `output` what the host receives.
+    void recordBlock (const TzTransportFollower::Transport& transport, int numSamples, double sampleRate,
+                      const juce::MidiBuffer& output) noexcept;
+
+    // Any thread but the writer's: the latest take that played and the one before it (as far
+    // as the ring still holds it), newest first; empty before anything has played.
+    std::vector<Take> readRecentTakes() const;
+    std::optional<Take> readLatestTake() const;
+
+    int getCapacity() const noexcept    { return capacity.load (std::memory_order_acquire); }
+
+private:
+    struct Header
+    {
+        std::uint32_t take = 0;
+        double startPpq = 0.0, reachedPpq = 0.0, tempo = 120.0, barOrigin = 0.0, barLength = 4.0;
+        int numerator = 4, denominator = 4;
+    };
+
+    struct Slot
+    {
+        std::atomic<double> ppq { 0.0 };
+        std::atomic<std::uint64_t> word { 0 };   // take, status, note, velocity, channel
+    };
+
+    void writeEvent (double ppq, bool noteOn, int channel, int note, int velocity) noexcept;
+    void publishHeaders() noexcept;
+    bool readHeaders (Header& latest, Header& before) const;
+
+    // Made once and kept: a reader on another thread may hold on to it at any time.
+    std::unique_ptr<Slot[]> ownedRing;
+    std::atomic<Slot*> ring { nullptr };
+    std::atomic<int> capacity { 0 };
+
+    // Sequence of the ring: every event index below `claimed` may be being overwritten; every one
+    // below `written` is complete.
+    std::atomic<std::uint64_t> claimed { 0 }, written { 0 };
+
+    struct PublishedHeader
+    {
+        std::atomic<std::uint32_t> take { 0 };
+        std::atomic<double> start { 0.0 }, reached { 0.0 }, tempo { 120.0 }, origin { 0.0 }, length { 4.0 };
+        std::atomic<int> numerator { 4 }, denominator { 4 };
+
+        void store (const Header&) noexcept;
+        Header load() const noexcept;
+    };
+
+    // The headers of the latest take and the one before, under a sequence lock: odd while the
+    // writer changes them.
+    std::atomic<std::uint32_t> headerSequence { 0 };
+    PublishedHeader latestHeader, previousHeader;
+
+    // The writer's own state.
+    Header current, previous;
+    bool takeOpen = false;
+    double expectedPpq = 0.0;
+    std::bitset<16 * 128> sounding;
+};
