@@ -82,7 +82,6 @@ private:
     std::unique_ptr<TzStandaloneTransport> standaloneTransport;
     bool firstBlockSeen = false;
     std::atomic<int> sequencerKind { 0 };
-    juce::MidiBuffer generatedMidi;
     juce::AudioBuffer<float> noAudio;    // the engine's audio argument on the double-precision path
 
     // Which thread may do what (see parameterValueSet): the audio thread takes no lock and
