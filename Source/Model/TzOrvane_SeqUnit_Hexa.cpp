@@ -125,9 +125,10 @@ int TzOrvane_SeqUnit_Hexa::advanceCursor (int k, bool checkPlayedPattern)
 
     if (p >= 1 && p <= 6)
     {
-        // Clockwise, anticlockwise, stay, jump, centre. The choice is random, so the moves are
-        // picked from a table rather than by a branch; only a jump draws again.
-        const int moves[] { p == 6 ? 1 : p + 1, p == 1 ? 6 : p - 1, p, 0, 0 };
+        // Clockwise, anticlockwise, stay, jump, centre. The choice and the position are random,
+        // so the moves are worked out without a branch and picked from a table; only a jump
+        // draws again.
+        const int moves[] { p % 6 + 1, (p + 4) % 6 + 1, p, 0, 0 };
         const int move = chooseWeighted (random, record.moveWeights);
         next = moves[move];
         if (move == 3)

@@ -13,17 +13,20 @@
 //
 // Each weight is read and summed one at a time: a sum that loaded weights just stored one by one
 // as a vector could not take them from those stores, and would stall. The draw is random, so a
-// loop that stopped at the chosen option would mispredict its exit on most calls: every option
-// is looked at, and the first that fits is kept.
+// loop that stopped at the chosen option would mispredict its exit on most calls: with weights of
+// no sign trouble (all a pattern can hold), the chosen option is the count of cumulative weights
+// the draw reaches, found without a branch.
 template <std::size_t N>
 int chooseWeighted (TzRandomSource& random, const std::array<std::atomic<int>, N>& patternWeights)
 {
     std::array<int, N> weights;
     int total = 0;
+    bool anyNegative = false;
     for (std::size_t i = 0; i < N; ++i)
     {
         weights[i] = patternWeights[i].load (std::memory_order_relaxed);
         total += weights[i];
+        anyNegative |= weights[i] < 0;
     }
 
     random.reseedFromEntropy();
@@ -32,13 +35,23 @@ int chooseWeighted (TzRandomSource& random, const std::array<std::atomic<int>, N
         return random.nextInt ((int) N);
 
     int r = random.nextInt (total);
-    int chosen = 0, found = 0;
+
+    if (anyNegative)
+    {
+        for (std::size_t i = 0; i < N; ++i)
+        {
+            if (r < weights[i])
+                return (int) i;
+            r -= weights[i];
+        }
+        return 0;
+    }
+
+    int chosen = 0, cumulative = 0;
     for (std::size_t i = 0; i < N; ++i)
     {
-        const int fits = (found == 0) & (r < weights[i]);
-        chosen = fits != 0 ? (int) i : chosen;
-        found |= fits;
-        r -= weights[i];
+        cumulative += weights[i];
+        chosen += cumulative <= r ? 1 : 0;
     }
     return chosen;
 }
