@@ -5,29 +5,26 @@
 #include <array>
 #include <atomic>
 #include <cstddef>
+#include <utility>
 
 // Picks one of N options by integer weights: uniform when every weight is 0, otherwise the
 // first option whose cumulative weight exceeds a draw in [0, total). Re-seeds first, as every
 // weighted choice of the sequencer does. The weights are a pattern's, which the editor may
 // change while the audio thread plays: each is read once.
 //
-// Each weight is read and summed one at a time: a sum that loaded weights just stored one by one
-// as a vector could not take them from those stores, and would stall. The draw is random, so a
+// The weights are read one by one into registers: a sum that loaded weights just stored one by
+// one as a vector could not take them from those stores, and would stall. The draw is random, so a
 // loop that stopped at the chosen option would mispredict its exit on most calls: with weights of
 // no sign trouble (all a pattern can hold), the chosen option is the count of cumulative weights
 // the draw reaches, found without a branch.
-template <std::size_t N>
-int chooseWeighted (TzRandomSource& random, const std::array<std::atomic<int>, N>& patternWeights)
+namespace tzweighted
 {
-    std::array<int, N> weights;
-    int total = 0;
-    bool anyNegative = false;
-    for (std::size_t i = 0; i < N; ++i)
-    {
-        weights[i] = patternWeights[i].load (std::memory_order_relaxed);
-        total += weights[i];
-        anyNegative |= weights[i] < 0;
-    }
+template <std::size_t N, std::size_t... I>
+int choose (TzRandomSource& random, const std::array<std::atomic<int>, N>& patternWeights, std::index_sequence<I...>)
+{
+    const std::array<int, N> weights { patternWeights[I].load (std::memory_order_relaxed)... };
+    const int total = (weights[I] + ...);
+    const bool anyNegative = ((weights[I] < 0) || ...);
 
     random.reseedFromEntropy();
 
@@ -54,4 +51,11 @@ int chooseWeighted (TzRandomSource& random, const std::array<std::atomic<int>, N
         chosen += cumulative <= r ? 1 : 0;
     }
     return chosen;
+}
+} // namespace tzweighted
+
+template <std::size_t N>
+int chooseWeighted (TzRandomSource& random, const std::array<std::atomic<int>, N>& patternWeights)
+{
+    return tzweighted::choose (random, patternWeights, std::make_index_sequence<N>());
 }
