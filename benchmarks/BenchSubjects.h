@@ -72,11 +72,14 @@ struct Plugin
         set ("midiinput_input", 1);
     }
 
-    // What the message thread does with the notes key control queued.
+    // What the message thread does with the notes key control queued. Drains lie far more than
+    // the undo grouping time apart in host time, so each closes its undo step, as the message
+    // thread's quiet check would; left open, one step would gather every key press of the run.
     void applyQueuedKeys()
     {
         auto* p = processor.get();
         p->getMidiKeyControl().drain ([p] (int index, float value) { p->setParameterNormalised (index, value); });
+        p->getUndoManager().beginNewTransaction();
     }
 
     juce::File folder { juce::File::createTempFile ("tz-bench") };

@@ -7,7 +7,10 @@
 //
 // It runs itself under callgrind (valgrind must be on the PATH), plays N blocks (default 4096)
 // of each kind at each size after a warm-up, counts only the processBlock calls, and prints the
-// instructions per block, the note-ons per block, and the same ratios the benchmark prints.
+// instructions per block, the note-ons per block, the same ratios the benchmark prints, and the
+// cost above the floor split into a part per block and a part per step. Callgrind counts each
+// round of a `rep stos` as an instruction, so the floor's clear of a large block (which the C
+// library does that way) counts far above its cost; only figures above the floor compare.
 // --keep DIR leaves callgrind's file of each case in DIR, named by its case in the file's
 // "desc: Trigger" line, for callgrind_annotate.
 
@@ -169,6 +172,28 @@ void printResults (const Results& results)
                          result.instructionsPerBlock / smallest.instructionsPerBlock,
                          aboveAtSmallest > 0.0 ? above / aboveAtSmallest : 0.0, result.noteOnsPerBlock);
         }
+    }
+
+    // Above the floor a block costs a fixed part plus a part per step it holds (every step of
+    // these patterns plays a note): the two, solved from the smallest and the largest block.
+    std::printf ("\nabove the floor, split into a part per block and a part per step (note-on), from the\n"
+                 "smallest and the largest block\n");
+    for (const auto& [kind, bySize] : results)
+    {
+        if (kind == "floor" || bySize.size() < 2)
+            continue;
+
+        const auto& [smallSize, small] = *bySize.begin();
+        const auto& [largeSize, large] = *bySize.rbegin();
+        const double aboveSmall = small.instructionsPerBlock - floorRuns->second.at (smallSize).instructionsPerBlock;
+        const double aboveLarge = large.instructionsPerBlock - floorRuns->second.at (largeSize).instructionsPerBlock;
+        const double stepsApart = large.noteOnsPerBlock - small.noteOnsPerBlock;
+        if (stepsApart <= 0.0)
+            continue;
+
+        const double perStep = (aboveLarge - aboveSmall) / stepsApart;
+        std::printf ("%-8s %8.0f instructions per block, %8.0f per step\n", kind.c_str(),
+                     aboveSmall - small.noteOnsPerBlock * perStep, perStep);
     }
 }
 
