@@ -13,10 +13,10 @@
 // change while the audio thread plays: each is read once.
 //
 // The weights are read one by one into registers: a sum that loaded weights just stored one by
-// one as a vector could not take them from those stores, and would stall. The draw is random, so a
-// loop that stopped at the chosen option would mispredict its exit on most calls: with weights of
-// no sign trouble (all a pattern can hold), the chosen option is the count of cumulative weights
-// the draw reaches, found without a branch.
+// one as a vector could not take them from those stores, and would stall. The draw is random, so
+// a loop that stopped at the chosen option would mispredict its exit on most calls: when no
+// weight is negative (a pattern holds none), the chosen option is the count of cumulative
+// weights at or below the draw, found without a branch.
 namespace tzweighted
 {
 template <std::size_t N, std::size_t... I>
