@@ -6,6 +6,9 @@
 
 namespace tzbench
 {
+// The block sizes every processBlock measurement runs at.
+inline constexpr int benchmarkBlockSizes[] { 32, 128, 512, 2048 };
+
 // The leanest host that still behaves like one: a playing transport at a fixed tempo, one block
 // size, a buffer whose contents the processor cannot assume, and an optional stream of incoming
 // notes. It does nothing else per block, so what a benchmark measures is the processor.
@@ -50,6 +53,7 @@ public:
     }
 
     int getBlockSize() const { return blockSize; }
+    const juce::MidiBuffer& getMidiOut() const { return midi; }
 
     juce::Optional<PositionInfo> getPosition() const override
     {

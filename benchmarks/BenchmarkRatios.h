@@ -1,5 +1,7 @@
 #pragma once
 
+#include "BenchHost.h"
+
 #include <benchmark/benchmark.h>
 
 #include <map>
@@ -8,8 +10,6 @@
 
 namespace tzbench
 {
-inline constexpr int benchmarkBlockSizes[] { 32, 128, 512, 2048 };
-
 // Prints the console table as usual and remembers every "ProcessBlock/<kind>/<size>" result, so
 // that after the run each kind's cost can be set against the floor's at the same block size.
 class RatioReporter : public benchmark::ConsoleReporter

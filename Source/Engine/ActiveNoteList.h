@@ -16,6 +16,7 @@ public:
     };
 
     static constexpr int capacity = 256;
+    static_assert ((capacity & (capacity - 1)) == 0, "positions wrap by masking");
 
     bool isEmpty() const         { return count == 0; }
     int size() const             { return count; }
@@ -25,7 +26,7 @@ public:
         if (count == capacity)
             removeOldest();
 
-        items[(size_t) ((head + count) % capacity)] = { channel, note };
+        items[(size_t) ((head + count) & (capacity - 1))] = { channel, note };
         ++count;
     }
 
@@ -36,7 +37,7 @@ public:
         if (count == 0)
             return;
 
-        head = (head + 1) % capacity;
+        head = (head + 1) & (capacity - 1);
         --count;
     }
 
@@ -49,7 +50,7 @@ public:
             if (const auto n = (*this)[k]; n.channel == channel && n.note == note)
             {
                 for (int m = k; m > 0; --m)
-                    items[(size_t) ((head + m) % capacity)] = items[(size_t) ((head + m - 1) % capacity)];
+                    items[(size_t) ((head + m) & (capacity - 1))] = items[(size_t) ((head + m - 1) & (capacity - 1))];
                 removeOldest();
                 return;
             }
@@ -58,7 +59,7 @@ public:
 
     void clear()                 { head = 0; count = 0; }
 
-    Note operator[] (int indexFromOldest) const { return items[(size_t) ((head + indexFromOldest) % capacity)]; }
+    Note operator[] (int indexFromOldest) const { return items[(size_t) ((head + indexFromOldest) & (capacity - 1))]; }
 
 private:
     std::array<Note, capacity> items {};

@@ -71,13 +71,17 @@ struct BlockGrid
     BlockGrid() = default;
     BlockGrid (double ppqAtStart, double beats, double cycles, int length)
         : ppq (ppqAtStart), beatsPerSample (beats), cyclesPerBeat (cycles), numSamples (length),
-          samplesPerCycle (beats * cycles > 0.0 ? 1.0 / (beats * cycles) : 0.0) {}
+          samplesPerCycle (beats * cycles > 0.0 ? 1.0 / (beats * cycles) : 0.0),
+          lastStepIndex (length > 0 ? stepIndexAt (length - 1) : 0) {}
 
     double ppq = 0.0;
     double beatsPerSample = 0.0;
     double cyclesPerBeat = 1.0;
     int numSamples = 0;
     double samplesPerCycle = 0.0;   // only ever a first estimate; positions decide
+    // The step index of the last sample. The index never decreases within a block, so a sample
+    // with this index has no step start after it in the block.
+    std::int64_t lastStepIndex = 0;
 
     double cyclePositionAt (int i) const     { return (ppq + (double) i * beatsPerSample) * cyclesPerBeat; }
 
@@ -204,7 +208,7 @@ inline StepStart findNextStepStart (const BlockGrid& grid, int currentStep, Swin
         if (s == currentStep || BlockGrid::liesInSliverBeforeNextStep (at))
         {
             // Most blocks lie inside one step: the step index of their last sample settles that.
-            if (grid.stepIndexAt (n - 1) == at.index)
+            if (grid.lastStepIndex == at.index)
                 break;
             i = nextStepBoundary (grid, i, at, next);
             at = next;
@@ -220,7 +224,12 @@ inline StepStart findNextStepStart (const BlockGrid& grid, int currentStep, Swin
                 hold.elapsedAtOrigin = 0.0;
             }
 
+            // A hold that has already ended (no swing) starts the step here: this sample is
+            // before the step's boundary and, as tested above, not in the sliver.
             const int end = swingHoldEnd (hold, i, n);
+            if (end == i)
+                return { true, i, s, at.index >> 4 };
+
             const int boundary = nextStepBoundary (grid, i, at, next);
             if (end >= boundary || grid.liesInSliverBeforeNextStep (end))
             {

@@ -123,7 +123,8 @@ TzStepClock::StepReport TzStepClock::nextStepStart()
     // Whichever step starts ends any hold under way.
     hold.step = -1;
     currentStep = found.step;
-    searchFrom = found.sample + 1;
+    // A start in the step the block ends in is the block's last: the rest needs no search.
+    searchFrom = found.cycle * 16 + found.step == grid.lastStepIndex ? grid.numSamples : found.sample + 1;
 
     report.started = true;
     report.stepNumber = (int) (found.cycle - firstCycle) * 16 + found.step;

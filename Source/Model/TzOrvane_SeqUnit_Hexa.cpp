@@ -125,30 +125,32 @@ int TzOrvane_SeqUnit_Hexa::advanceCursor (int k, bool checkPlayedPattern)
 
     if (p >= 1 && p <= 6)
     {
-        for (int e = 0; e < 5; ++e)
-            weightScratch[(size_t) e] = record.moveWeights[(size_t) e].load (std::memory_order_relaxed);
-
-        switch (chooseWeighted (random, weightScratch, 5))
-        {
-            case 0:  next = p == 6 ? 1 : p + 1; break;
-            case 1:  next = p == 1 ? 6 : p - 1; break;
-            case 2:  next = p; break;
-            case 3:  next = 1 + random.nextInt (6); break;
-            default: next = 0; break;
-        }
+        // Clockwise, anticlockwise, stay, jump, centre. The choice and the position are random,
+        // so the moves are worked out without a branch and picked from a table; only a jump
+        // draws again.
+        const int moves[] { p % 6 + 1, (p + 4) % 6 + 1, p, 0, 0 };
+        const int move = chooseWeighted (random, record.moveWeights);
+        next = moves[move];
+        if (move == 3)
+            next = 1 + random.nextInt (6);
     }
     else if (p == 0)
     {
-        for (int e = 0; e < 7; ++e)
-            weightScratch[(size_t) e] = record.centreWeights[(size_t) e].load (std::memory_order_relaxed);
-
-        next = chooseWeighted (random, weightScratch, 7);
+        next = chooseWeighted (random, record.centreWeights);
     }
 
     const float probability = record.probability.load (std::memory_order_relaxed);
     record.playStep = probability == 1.0f ? true : probability > random.nextFloat();
     record.position = next;
     return next;
+}
+
+void TzOrvane_SeqUnit_Hexa::findGateEnds()
+{
+    // A note's end stays put within a stretch: its origin, its remaining gate and the timing
+    // change only between stretches.
+    for (int k = 0; k < numUnitNotes; ++k)
+        unitNotes[(size_t) k].end = gateEndSample (unitNotes[(size_t) k]);
 }
 
 void TzOrvane_SeqUnit_Hexa::endUnitNotesAtStop (TzSeqBlock& block)
@@ -183,7 +185,7 @@ void TzOrvane_SeqUnit_Hexa::endNotesWhoseGateEndsBefore (TzSeqBlock& block, int 
 {
     for (int k = 0; k < numUnitNotes;)
     {
-        const int end = gateEndSample (unitNotes[(size_t) k]);
+        const int end = unitNotes[(size_t) k].end;
         if (end < limit)
             endUnitNote (block, k, end);
         else
@@ -214,7 +216,9 @@ void TzOrvane_SeqUnit_Hexa::startNote (TzSeqBlock& block, int note, float veloci
     sendNoteOn (block.midiOut, note, velocity, block.channel, block.writeOffset + at, block.activeNotes);
 
     // At least one sample long, so the note-off always follows its note-on.
-    unitNotes[(size_t) numUnitNotes++] = { block.channel, note, at, juce::jmax ((double) gate, gatePhaseIncrement) };
+    auto& started = unitNotes[(size_t) numUnitNotes++];
+    started = { block.channel, note, at, juce::jmax ((double) gate, gatePhaseIncrement) };
+    started.end = gateEndSample (started);
 }
 
 void TzOrvane_SeqUnit_Hexa::carryGatesPastStretch (int stretchLength)
@@ -248,6 +252,7 @@ void TzOrvane_SeqUnit_Hexa::generateBlock (TzSeqBlock& block)
     }
 
     hasPlayed = true;
+    findGateEnds();
     const int shown = juce::jlimit (0, numPatterns - 1, selectedPattern.load (std::memory_order_relaxed));
     const int played = block.chainPattern >= 0 ? juce::jlimit (0, numPatterns - 1, block.chainPattern) : shown;
 
@@ -275,10 +280,7 @@ void TzOrvane_SeqUnit_Hexa::generateBlock (TzSeqBlock& block)
 
     if (block.stepTriggered && record.playStep && newPosition >= 0)
     {
-        for (int e = 0; e < 5; ++e)
-            weightScratch[(size_t) e] = record.octaveWeights[(size_t) e].load (std::memory_order_relaxed);
-
-        const int octave = chooseWeighted (random, weightScratch, 5);
+        const int octave = chooseWeighted (random, record.octaveWeights);
         const int pitch = record.pitch[(size_t) newPosition].load (std::memory_order_relaxed);
         const int note = juce::jlimit (0, 127, block.quantizer.quantize (pitch + 48)
                                                    + transposition.load (std::memory_order_relaxed)

@@ -9,7 +9,7 @@
 // every step by weighted random choices. Every position has a pitch; every note draws its octave,
 // velocity and gate. All twelve patterns are held here so the chainer can play one that is not
 // being edited.
-class TzOrvane_SeqUnit_Hexa : public TzSeqUnitBase
+class TzOrvane_SeqUnit_Hexa final : public TzSeqUnitBase
 {
 public:
     static constexpr int numPatterns = 12;
@@ -53,12 +53,14 @@ public:
 private:
     // A note the unit started, with what is left of its gate: it ends on the first sample at
     // which `remainingGate` steps have passed since sample `origin` of the current stretch.
+    // `end` is that sample, found once per stretch (gateEndSample).
     struct UnitNote
     {
         int channel = 1;
         int note = 0;
         int origin = 0;
         double remainingGate = 0.0;
+        int end = 0;
     };
 
     // At most two notes sound at once (a new note ends the oldest of two), so four never fill.
@@ -68,6 +70,7 @@ private:
     int advanceCursor (int patternIndex, bool checkPlayedPattern);
     void endUnitNotesAtStop (TzSeqBlock&);
     int gateEndSample (const UnitNote&) const;
+    void findGateEnds();
     void endUnitNote (TzSeqBlock&, int index, int sampleInStretch);
     void endNotesWhoseGateEndsBefore (TzSeqBlock&, int sampleInStretch);
     void startNote (TzSeqBlock&, int note, float velocity, float gate);
@@ -77,5 +80,4 @@ private:
     std::array<UnitNote, maxUnitNotes> unitNotes {};
     int numUnitNotes = 0;
     int lastPlayedPattern = -1;
-    std::array<int, 128> weightScratch {};
 };

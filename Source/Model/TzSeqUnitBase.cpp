@@ -1,6 +1,17 @@
 #include "Model/TzSeqUnitBase.h"
 #include "Model/DivisionTable.h"
 
+namespace
+{
+// The three bytes juce::MidiMessage::noteOn and noteOff make, written straight into the buffer:
+// building and parsing a MidiMessage costs more than the rest of the event on every step.
+void addNoteEvent (juce::MidiBuffer& midiOut, int status, int channel, int note, juce::uint8 velocity, int sampleOffset)
+{
+    const juce::uint8 bytes[] { (juce::uint8) (status | juce::jlimit (0, 15, channel - 1)), (juce::uint8) (note & 127), velocity };
+    midiOut.addEvent (bytes, (int) sizeof (bytes), sampleOffset);
+}
+} // namespace
+
 TzSeqUnitBase::TzSeqUnitBase()
 {
     updateTiming();
@@ -37,12 +48,12 @@ void TzSeqUnitBase::applyPendingTiming()
 
 void TzSeqUnitBase::sendNoteOn (juce::MidiBuffer& midiOut, int note, float velocity, int channel, int sampleOffset, ActiveNoteList& activeNotes)
 {
-    midiOut.addEvent (juce::MidiMessage::noteOn (channel, note, velocity), sampleOffset);
+    addNoteEvent (midiOut, 0x90, channel, note, juce::MidiMessage::floatValueToMidiByte (velocity), sampleOffset);
     activeNotes.append (channel, note);
 }
 
 void TzSeqUnitBase::sendNoteOff (juce::MidiBuffer& midiOut, int note, int channel, int sampleOffset, ActiveNoteList& activeNotes)
 {
-    midiOut.addEvent (juce::MidiMessage::noteOff (channel, note), sampleOffset);
+    addNoteEvent (midiOut, 0x80, channel, note, 0, sampleOffset);
     activeNotes.remove (channel, note);
 }

@@ -6,9 +6,6 @@
 
 namespace
 {
-// Room for the largest bursts the engine writes in one block (the 128-note sweep plus flushes).
-constexpr int midiCapacityBytes = 32768;
-
 static_assert (TzParamTable::numParameters <= 64, "one bit per parameter in parametersSetOnAudioThread");
 } // namespace
 
@@ -27,8 +24,6 @@ TzorvaneAudioProcessor::TzorvaneAudioProcessor (const juce::File& settingsFolder
       TzParamBase(),
       PluginSettingState (settingsFolderToUse)
 {
-    generatedMidi.ensureSize (midiCapacityBytes);
-
     engine = std::make_unique<TzOrvane_MainEngine>();
 
     // JUCE's LV2 wrapper reports a position only in blocks where the host sent one.
@@ -89,7 +84,6 @@ bool TzorvaneAudioProcessor::isBusesLayoutSupported (const BusesLayout& layouts)
 
 void TzorvaneAudioProcessor::prepareToPlay (double sampleRate, int maximumExpectedSamplesPerBlock)
 {
-    generatedMidi.ensureSize (midiCapacityBytes);
     engine->prepareToPlay (sampleRate, maximumExpectedSamplesPerBlock);
     playedNotes.prepare();
     if (standaloneTransport != nullptr)
@@ -141,25 +135,23 @@ void TzorvaneAudioProcessor::renderBlock (juce::AudioBuffer<Sample>& buffer, juc
     if (! bypassed && ! midi.isEmpty())
         midiKeyControl.collect (midi);
 
-    generatedMidi.clear();
+    // Incoming MIDI is never passed through: once key control has read it, the host's buffer
+    // takes only what the engine writes. That buffer keeps its own storage (every wrapper
+    // reserves far more than a block of this plug-in's output needs), so nothing is reallocated,
+    // and writing there directly spares every event a second insertion.
+    midi.clear();
     if (n > 0)
     {
         if (bypassed)
-            engine->processBypassed (generatedMidi, n);
+            engine->processBypassed (midi, n);
         else if constexpr (std::is_same_v<Sample, float>)
-            engine->processSequencer (buffer, generatedMidi, n);
+            engine->processSequencer (buffer, midi, n);
         else
-            engine->processSequencer (noAudio, generatedMidi, n);
+            engine->processSequencer (noAudio, midi, n);
     }
 
-    // Incoming MIDI is never passed through: the host receives only what the engine generated.
-    // The host's buffer keeps its own storage (every wrapper reserves far more than a block of
-    // this plug-in's output needs), so nothing is reallocated here.
-    midi.clear();
-    midi.addEvents (generatedMidi, 0, -1, 0);
-
     if (n > 0)
-        playedNotes.recordBlock (engine->getLastTransport(), n, engine->getClock().getSampleRate(), generatedMidi);
+        playedNotes.recordBlock (engine->getLastTransport(), n, engine->getClock().getSampleRate(), midi);
 }
 
 TzMidiClip TzorvaneAudioProcessor::captureLastBars (int bars) const

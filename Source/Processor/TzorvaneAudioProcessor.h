@@ -90,7 +90,6 @@ private:
     std::unique_ptr<TzStandaloneTransport> standaloneTransport;
     bool firstBlockSeen = false;
     std::atomic<int> sequencerKind { 0 };
-    juce::MidiBuffer generatedMidi;
     TzPlayedNoteRecorder playedNotes;
     juce::AudioBuffer<float> noAudio;    // the engine's audio argument on the double-precision path
 
