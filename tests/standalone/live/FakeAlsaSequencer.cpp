@@ -22,6 +22,7 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <time.h>
+#include <pthread.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -34,6 +35,30 @@
 #include <mutex>
 #include <string>
 #include <vector>
+
+// The audio thread sends under the same lock with which the message thread lists and connects.
+// The audio thread runs at real-time priority and the message thread does not: with a plain
+// mutex, a message thread preempted while holding it (a busy machine) would stall the audio
+// thread for as long, and the notes would arrive late for a reason of the fake's own. Priority
+// inheritance lends the holder the waiter's priority, as the kernel's sequencer never blocks.
+class PriorityInheritingMutex
+{
+public:
+    PriorityInheritingMutex()
+    {
+        pthread_mutexattr_t attributes;
+        pthread_mutexattr_init (&attributes);
+        pthread_mutexattr_setprotocol (&attributes, PTHREAD_PRIO_INHERIT);
+        pthread_mutex_init (&mutex, &attributes);
+        pthread_mutexattr_destroy (&attributes);
+    }
+    ~PriorityInheritingMutex()    { pthread_mutex_destroy (&mutex); }
+    void lock()                   { pthread_mutex_lock (&mutex); }
+    void unlock()                 { pthread_mutex_unlock (&mutex); }
+
+private:
+    pthread_mutex_t mutex;
+};
 
 struct _snd_seq
 {
@@ -99,7 +124,7 @@ public:
 
     // One lock for everything: the message thread lists and connects while the audio thread
     // sends, as a kernel sequencer would let them.
-    std::mutex lock;
+    PriorityInheritingMutex lock;
     std::map<int, Client> clients;
     std::vector<Subscription> subscriptions;
 
@@ -209,7 +234,7 @@ int snd_seq_open (snd_seq_t** handle, const char*, int, int mode)
         return -errno;
     }
     auto& s = Sequencer::get();
-    std::lock_guard<std::mutex> l (s.lock);
+    std::lock_guard<PriorityInheritingMutex> l (s.lock);
     seq->client = s.addClient();
     seq->nonblocking = (mode & SND_SEQ_NONBLOCK) != 0;
     *handle = seq;
@@ -220,7 +245,7 @@ int snd_seq_close (snd_seq_t* seq)
 {
     {
         auto& s = Sequencer::get();
-        std::lock_guard<std::mutex> l (s.lock);
+        std::lock_guard<PriorityInheritingMutex> l (s.lock);
         s.forget (seq->client, -1);
         s.clients.erase (seq->client);
     }
@@ -244,7 +269,7 @@ int snd_seq_client_id (snd_seq_t* seq)
 int snd_seq_set_client_name (snd_seq_t* seq, const char* name)
 {
     auto& s = Sequencer::get();
-    std::lock_guard<std::mutex> l (s.lock);
+    std::lock_guard<PriorityInheritingMutex> l (s.lock);
     s.clients[seq->client].name = name;
     return 0;
 }
@@ -252,7 +277,7 @@ int snd_seq_set_client_name (snd_seq_t* seq, const char* name)
 int snd_seq_create_simple_port (snd_seq_t* seq, const char* name, unsigned int caps, unsigned int type)
 {
     auto& s = Sequencer::get();
-    std::lock_guard<std::mutex> l (s.lock);
+    std::lock_guard<PriorityInheritingMutex> l (s.lock);
     auto& ports = s.clients[seq->client].ports;
     int id = 0;
     while (ports.count (id) != 0)
@@ -264,7 +289,7 @@ int snd_seq_create_simple_port (snd_seq_t* seq, const char* name, unsigned int c
 int snd_seq_delete_simple_port (snd_seq_t* seq, int port)
 {
     auto& s = Sequencer::get();
-    std::lock_guard<std::mutex> l (s.lock);
+    std::lock_guard<PriorityInheritingMutex> l (s.lock);
     s.forget (seq->client, port);
     return s.clients[seq->client].ports.erase (port) == 1 ? 0 : -ENOENT;
 }
@@ -274,7 +299,7 @@ int snd_seq_delete_simple_port (snd_seq_t* seq, int port)
 static int subscribe (int caller, snd_seq_addr_t sender, snd_seq_addr_t dest)
 {
     auto& s = Sequencer::get();
-    std::lock_guard<std::mutex> l (s.lock);
+    std::lock_guard<PriorityInheritingMutex> l (s.lock);
     auto* from = s.findPort (sender.client, sender.port);
     auto* to = s.findPort (dest.client, dest.port);
     if (from == nullptr || to == nullptr)
@@ -306,7 +331,7 @@ size_t snd_seq_port_info_sizeof()       { return sizeof (_snd_seq_port_info); }
 int snd_seq_system_info (snd_seq_t*, snd_seq_system_info_t* info)
 {
     auto& s = Sequencer::get();
-    std::lock_guard<std::mutex> l (s.lock);
+    std::lock_guard<PriorityInheritingMutex> l (s.lock);
     *info = { 32, 192, 254, 256, (int) s.clients.size(), 0 };
     return 0;
 }
@@ -321,7 +346,7 @@ int snd_seq_system_info_get_cur_clients (const snd_seq_system_info_t* info)
 int snd_seq_query_next_client (snd_seq_t*, snd_seq_client_info_t* info)
 {
     auto& s = Sequencer::get();
-    std::lock_guard<std::mutex> l (s.lock);
+    std::lock_guard<PriorityInheritingMutex> l (s.lock);
     auto next = s.clients.upper_bound (info->client);
     if (next == s.clients.end())
         return -ENOENT;
@@ -340,7 +365,7 @@ void snd_seq_port_info_set_port (snd_seq_port_info_t* info, int port)      { inf
 int snd_seq_query_next_port (snd_seq_t*, snd_seq_port_info_t* info)
 {
     auto& s = Sequencer::get();
-    std::lock_guard<std::mutex> l (s.lock);
+    std::lock_guard<PriorityInheritingMutex> l (s.lock);
     auto c = s.clients.find (info->client);
     if (c == s.clients.end())
         return -ENOENT;
@@ -365,7 +390,7 @@ int snd_seq_event_output_direct (snd_seq_t* seq, snd_seq_event_t* ev)
         return -EINVAL;
 
     auto& s = Sequencer::get();
-    std::lock_guard<std::mutex> l (s.lock);
+    std::lock_guard<PriorityInheritingMutex> l (s.lock);
     const snd_seq_addr_t sender { (unsigned char) seq->client, ev->source.port };
     if (s.findPort (sender.client, sender.port) == nullptr)
         return -ENOENT;
