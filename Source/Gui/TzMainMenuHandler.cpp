@@ -15,9 +15,12 @@ juce::File withMidiExtension (const juce::File& chosen)
     return chosen.hasFileExtension ("mid;midi") ? chosen : chosen.withFileExtension ("mid");
 }
 
-juce::File inDocuments (const juce::String& name)
+// A new MIDI file, proposed by name in the user's documents folder.
+TzMainMenuHandler::Desktop::FileRequest midiFileRequest (const juce::String& title, const juce::String& name)
 {
-    return juce::File::getSpecialLocation (juce::File::userDocumentsDirectory).getChildFile (name);
+    return { title, juce::File::getSpecialLocation (juce::File::userDocumentsDirectory).getChildFile (name), "*.mid",
+             juce::FileBrowserComponent::saveMode | juce::FileBrowserComponent::canSelectFiles
+                 | juce::FileBrowserComponent::warnAboutOverwriting };
 }
 
 // The desktop as JUCE reaches it.
@@ -380,11 +383,7 @@ void TzMainMenuHandler::captureMidi (int bars)
         return;
     }
 
-    const Desktop::FileRequest request { captureChooserTitle, inDocuments ("TZ-Orvane_free " + captureItemText (bars) + ".mid"),
-                                         "*.mid",
-                                         juce::FileBrowserComponent::saveMode
-                                             | juce::FileBrowserComponent::canSelectFiles
-                                             | juce::FileBrowserComponent::warnAboutOverwriting };
+    const auto request = midiFileRequest (captureChooserTitle, "TZ-Orvane_free " + captureItemText (bars) + ".mid");
 
     desktop->chooseFile (request, [self = juce::WeakReference<TzMainMenuHandler> (this), clip] (const juce::File& chosen)
     {
@@ -424,11 +423,7 @@ void TzMainMenuHandler::renderMidi (int bars)
         return;
     }
 
-    const Desktop::FileRequest request { renderChooserTitle, inDocuments ("TZ-Orvane_free render " + captureItemText (bars) + ".mid"),
-                                         "*.mid",
-                                         juce::FileBrowserComponent::saveMode
-                                             | juce::FileBrowserComponent::canSelectFiles
-                                             | juce::FileBrowserComponent::warnAboutOverwriting };
+    const auto request = midiFileRequest (renderChooserTitle, "TZ-Orvane_free render " + captureItemText (bars) + ".mid");
 
     desktop->chooseFile (request, [self = juce::WeakReference<TzMainMenuHandler> (this), bars] (const juce::File& chosen)
     {
