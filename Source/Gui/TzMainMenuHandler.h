@@ -42,7 +42,7 @@ public:
 
     static constexpr const char* captureMenuText = "Capture MIDI";
     static juce::String captureItemText (int bars)  { return juce::String (bars) + (bars == 1 ? " bar" : " bars"); }
-    static juce::String renderItemText (int bars)   { return "Render " + captureItemText (bars) + "..."; }
+    static juce::String renderItemText (int bars)   { return "Render " + captureItemText (bars) + juce::String (juce::CharPointer_UTF8 ("\xe2\x80\xa6")); }
     static constexpr const char* captureChooserTitle = "Save the last bars that played as MIDI";
     static constexpr const char* renderChooserTitle = "Render the current pattern as MIDI";
     static constexpr const char* nothingPlayedText = "Nothing has played yet: start the host's transport, then capture.";
@@ -127,7 +127,7 @@ public:
     // "Capture MIDI": the last bars that played into a file the user chooses; they also become
     // the bars the clip grip drags.
     void captureMidi (int bars);
-    // "Render N bars...": the current state played offline from bar 1 into a file the user chooses.
+    // "Render N bars…": the current state played offline from bar 1 into a file the user chooses.
     void renderMidi (int bars);
     // The clip grip's drag: the last bars (as last chosen) into a new file of the clip folder.
     juce::Result writeDragClip (juce::File& written);

@@ -48,16 +48,20 @@ TEST_F (MainMenu, ItemsIdsAndSeparators)
 {
     const auto menu = editor->buildMainMenu();
 
-    EXPECT_EQ (guitest::describe (menu).joinIntoString ("\n"),
-               juce::StringArray ({ "Save=100000001", "Save as...=100000002", "|",
-                                    "Initialize All Param Values=100000003", "|",
-                                    "Capture MIDI [1 bar=100000101, 2 bars=100000102, 4 bars=100000104, 8 bars=100000108, "
-                                    "16 bars=100000116, |, Render 1 bar...=100000201, Render 2 bars...=100000202, "
-                                    "Render 4 bars...=100000204, Render 8 bars...=100000208, Render 16 bars...=100000216]", "|",
-                                    "Set Preset Folder Location=100000006", "Open Preset Folder=100000007", "|",
-                                    "Reset Window Size=100000014", "|",
-                                    "Visit Velmora=100000008", "Go to Manual Page=100000009", "Bug Report=100000010", "|",
-                                    "About=100000013" }).joinIntoString ("\n"));
+    // Compared as UTF-8: the render items end in an ellipsis character.
+    const char* const expected[] = { "Save=100000001", "Save as...=100000002", "|",
+        "Initialize All Param Values=100000003", "|",
+        "Capture MIDI [1 bar=100000101, 2 bars=100000102, 4 bars=100000104, 8 bars=100000108, "
+        "16 bars=100000116, |, Render 1 bar\xe2\x80\xa6=100000201, Render 2 bars\xe2\x80\xa6=100000202, "
+        "Render 4 bars\xe2\x80\xa6=100000204, Render 8 bars\xe2\x80\xa6=100000208, Render 16 bars\xe2\x80\xa6=100000216]", "|",
+        "Set Preset Folder Location=100000006", "Open Preset Folder=100000007", "|",
+        "Reset Window Size=100000014", "|",
+        "Visit Velmora=100000008", "Go to Manual Page=100000009", "Bug Report=100000010", "|",
+        "About=100000013" };
+    std::string expectedText;
+    for (const auto* line : expected)
+        expectedText += (expectedText.empty() ? "" : "\n") + std::string (line);
+    EXPECT_EQ (guitest::describe (menu).joinIntoString ("\n").toStdString(), expectedText);
 
     for (juce::PopupMenu::MenuItemIterator it (menu); it.next();)
     {

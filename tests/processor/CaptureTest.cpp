@@ -272,7 +272,7 @@ TEST (Capture, TheFileWriterWritesWholeFilesOrSaysWhy)
     EXPECT_TRUE (folderInTheWay.isDirectory());
 }
 
-// "Render N bars...": a copy of the state plays from bar 1 on a thread of its own and lands in a
+// "Render N bars…": a copy of the state plays from bar 1 on a thread of its own and lands in a
 // whole file; the processor it was copied from neither plays nor records meanwhile. A render
 // that is given up stops and writes nothing.
 TEST (OfflineRender, PlaysACopyOfTheStateOnItsOwnThread)
