@@ -26,6 +26,8 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <cerrno>
 #include <cstdarg>
 #include <cstdio>
@@ -34,6 +36,7 @@
 #include <map>
 #include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 // The audio thread sends under the same lock with which the message thread lists and connects.
@@ -172,9 +175,11 @@ public:
         va_end (args);
         n = std::min (n, room - 1);
         line[n++] = '\n';
-        // One write per line, so a line is never torn even if the process dies mid-run.
-        if (write (logFile, line, (size_t) n) != n)
-            std::perror ("fake ALSA sequencer log");
+        // The audio thread sends the notes: it only appends the line to memory, and a writer
+        // thread of the fake's own takes it to the file, so a disk busy with other work cannot
+        // hold up the audio thread and make the notes after it late.
+        std::lock_guard<PriorityInheritingMutex> l (logLock);
+        pending.append (line, (size_t) n);
     }
 
     // The synth plays what reaches it; here that means writing it down.
@@ -210,9 +215,49 @@ private:
 
         if (const char* path = std::getenv ("TZ_FAKE_SEQ_LOG"))
             logFile = open (path, O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
+
+        if (logFile >= 0)
+        {
+            pending.reserve (1 << 20);
+            writing.reserve (1 << 20);
+            writer = std::thread ([this]
+            {
+                // Every 10 ms: if the process dies, at most that much of the log is lost.
+                while (! stopWriting.load())
+                {
+                    std::this_thread::sleep_for (std::chrono::milliseconds (10));
+                    writePending();
+                }
+                writePending();
+            });
+        }
+    }
+
+    ~Sequencer()
+    {
+        if (writer.joinable())
+        {
+            stopWriting.store (true);
+            writer.join();
+        }
+    }
+
+    void writePending()
+    {
+        {
+            std::lock_guard<PriorityInheritingMutex> l (logLock);
+            std::swap (pending, writing);   // both keep their capacity: no allocation while sending
+        }
+        if (! writing.empty() && write (logFile, writing.data(), writing.size()) != (ssize_t) writing.size())
+            std::perror ("fake ALSA sequencer log");
+        writing.clear();
     }
 
     int logFile = -1;
+    PriorityInheritingMutex logLock;
+    std::string pending, writing;
+    std::atomic<bool> stopWriting { false };
+    std::thread writer;
 };
 
 template <typename Info>
