@@ -69,8 +69,12 @@ TEST_F (CaptureEditor, TheMenuTicksTheBarsTheGripDrags)
     EXPECT_EQ (editor->getCaptureBars(), 8);
     const auto menu = editor->buildMainMenu();
     for (juce::PopupMenu::MenuItemIterator it (menu, true); it.next();)
+    {
         if (it.getItem().itemID > Ids::captureBaseId && it.getItem().itemID < Ids::renderBaseId)
+        {
             EXPECT_EQ (it.getItem().isTicked, it.getItem().itemID == Ids::captureBaseId + 8) << it.getItem().text;
+        }
+    }
     EXPECT_EQ (saved.folder.getNumberOfChildFiles (juce::File::findFiles), 0);
 }
 
@@ -135,8 +139,12 @@ TEST_F (CaptureEditor, RenderingRunsBesideTheEditorAndShowsItsProgress)
     EXPECT_GE (menuPanel().getClipDragHandle().getProgress(), 0.0f);
     const auto menu = editor->buildMainMenu();
     for (juce::PopupMenu::MenuItemIterator it (menu, true); it.next();)
+    {
         if (it.getItem().itemID > Ids::renderBaseId)
+        {
             EXPECT_FALSE (it.getItem().isEnabled) << it.getItem().text;
+        }
+    }
 
     int timerTicks = 0;
     struct Ticker : juce::Timer { int& n; explicit Ticker (int& c) : n (c) { startTimer (5); } void timerCallback() override { ++n; } } ticker (timerTicks);
@@ -245,8 +253,12 @@ TEST_F (CaptureEditor, TheGripTakesNoControlsRoomAtAnySize)
         EXPECT_GT (grip.getX(), panel.getRedoButton().getRight());
         EXPECT_LT (grip.getRight(), panel.getMidiMuteButton().getX());
         for (auto* child : panel.getChildren())
+        {
             if (child != &panel.getClipDragHandle())
+            {
                 EXPECT_FALSE (child->getBounds().intersects (grip)) << child->getComponentID();
+            }
+        }
     }
 
     editor->setSize (900, 392);

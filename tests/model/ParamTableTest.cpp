@@ -157,7 +157,9 @@ TEST (ParameterText, EveryValueReadsBackThroughItsText)
 
             const auto unit = tzparamtext::unitFor (i);
             if (unit.isNotEmpty())
+            {
                 EXPECT_NEAR (p->convertFrom0to1 (p->getValueForText (text + " " + unit)), expected, 1.0e-6f);
+            }
         }
     }
 }
