@@ -18,12 +18,39 @@ std::uint64_t packWord (std::uint32_t take, bool noteOn, int channel, int note, 
 
 bool sameGrid (double originA, double lengthA, double originB, double lengthB) noexcept
 {
+    // The usual case, every block of a steady host: no fmod needed to see it.
+    if (originA == originB && lengthA == lengthB)
+        return true;
+
     if (std::abs (lengthA - lengthB) > continuityToleranceQuarters)
         return false;
 
     const double offset = std::fmod (std::abs (originA - originB), lengthA);
     return offset < continuityToleranceQuarters || lengthA - offset < continuityToleranceQuarters;
 }
+// A note-on or note-off read from its bytes where the buffer holds them. juce::MidiMessage would
+// copy and parse every event of every block first, which costs more than recording it. Every
+// note event the engine writes has all three bytes; a shorter one is no note to record. A
+// note-on of velocity 0 is a note-off, as juce::MidiMessage reads it.
+struct NoteEvent
+{
+    bool isNote = false, on = false, off = false;
+    int channel = 1, note = 0, velocity = 0;
+
+    explicit NoteEvent (const juce::MidiMessageMetadata& metadata) noexcept
+    {
+        if (metadata.numBytes < 3)
+            return;
+
+        const int status = metadata.data[0] & 0xf0;
+        isNote = status == 0x90 || status == 0x80;
+        on = status == 0x90 && metadata.data[2] != 0;
+        off = isNote && ! on;
+        channel = (metadata.data[0] & 0x0f) + 1;
+        note = metadata.data[1];
+        velocity = metadata.data[2];
+    }
+};
 } // namespace
 
 void TzPlayedNoteRecorder::prepare (int newCapacity)
@@ -136,22 +163,22 @@ void TzPlayedNoteRecorder::recordBlock (const TzTransportFollower::Transport& t,
 
         for (const auto metadata : output)
         {
-            const auto m = metadata.getMessage();
-            if (! m.isNoteOnOrOff())
+            const NoteEvent m (metadata);
+            if (! m.isNote)
                 continue;
 
             const double ppq = t.ppq + metadata.samplePosition * quartersPerSample;
-            const auto key = (size_t) ((m.getChannel() - 1) * 128 + m.getNoteNumber());
+            const auto key = (size_t) ((m.channel - 1) * 128 + m.note);
 
-            if (m.isNoteOn())
+            if (m.on)
             {
                 sounding.set (key);
-                writeEvent (ppq, true, m.getChannel(), m.getNoteNumber(), m.getVelocity());
+                writeEvent (ppq, true, m.channel, m.note, m.velocity);
             }
-            else if (m.isNoteOff() && sounding.test (key))
+            else if (sounding.test (key))
             {
                 sounding.reset (key);
-                writeEvent (ppq, false, m.getChannel(), m.getNoteNumber(), 0);
+                writeEvent (ppq, false, m.channel, m.note, 0);
             }
         }
 
@@ -165,15 +192,15 @@ void TzPlayedNoteRecorder::recordBlock (const TzTransportFollower::Transport& t,
     // note-offs that follows carries nothing: only notes that sound are ended.
     for (const auto metadata : output)
     {
-        const auto m = metadata.getMessage();
-        if (! m.isNoteOff())
+        const NoteEvent m (metadata);
+        if (! m.off)
             continue;
 
-        const auto key = (size_t) ((m.getChannel() - 1) * 128 + m.getNoteNumber());
+        const auto key = (size_t) ((m.channel - 1) * 128 + m.note);
         if (sounding.test (key))
         {
             sounding.reset (key);
-            writeEvent (current.reachedPpq, false, m.getChannel(), m.getNoteNumber(), 0);
+            writeEvent (current.reachedPpq, false, m.channel, m.note, 0);
         }
     }
 }
