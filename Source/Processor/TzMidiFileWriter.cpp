@@ -4,6 +4,23 @@
 #include <algorithm>
 #include <cmath>
 
+namespace
+{
+// JUCE's own time signature event carries 1 MIDI clock per metronome click and 96 32nd notes per
+// quarter; readers that honour those two bytes then count beats wrongly. A click on every beat of
+// the denominator (24 clocks to the quarter) and 8 32nd notes to the quarter are the standard's.
+juce::MidiMessage timeSignatureEvent (int numerator, int denominator)
+{
+    int power = 0;
+    while ((1 << (power + 1)) <= juce::jlimit (1, 128, denominator))
+        ++power;
+    const auto clocksPerClick = juce::jmax (1, 96 >> power);
+    const juce::uint8 bytes[] { 0xff, 0x58, 0x04, (juce::uint8) juce::jlimit (1, 255, numerator), (juce::uint8) power,
+                                (juce::uint8) clocksPerClick, 8 };
+    return juce::MidiMessage (bytes, (int) sizeof (bytes));
+}
+} // namespace
+
 juce::MidiFile tzmidifile::build (const TzMidiClip& clip)
 {
     const auto toTicks = [] (double quarters) { return (double) std::llround (quarters * ticksPerQuarterNote); };
@@ -33,8 +50,7 @@ juce::MidiFile tzmidifile::build (const TzMidiClip& clip)
     const double tempo = clip.tempo > 0.0 ? clip.tempo : 120.0;
     juce::MidiMessageSequence tempoTrack;
     tempoTrack.addEvent (juce::MidiMessage::tempoMetaEvent ((int) std::lround (60000000.0 / tempo)), 0.0);
-    tempoTrack.addEvent (juce::MidiMessage::timeSignatureMetaEvent (juce::jlimit (1, 255, clip.numerator),
-                                                                    juce::jlimit (1, 128, clip.denominator)), 0.0);
+    tempoTrack.addEvent (timeSignatureEvent (clip.numerator, clip.denominator), 0.0);
     tempoTrack.addEvent (juce::MidiMessage::endOfTrack(), lastTick);
 
     juce::MidiMessageSequence noteTrack;

@@ -144,8 +144,8 @@ class RenderTest(unittest.TestCase):
                 self.assertEqual(clip.type, 1)
                 self.assertEqual(clip.ticks_per_beat, 960)
                 self.assertEqual([m.tempo for m in clip.tracks[0] if m.type == 'set_tempo'], [mido.bpm2tempo(tempo)])
-                self.assertEqual([(m.numerator, m.denominator) for m in clip.tracks[0] if m.type == 'time_signature'],
-                                 [(4, 4)])
+                self.assertEqual([(m.numerator, m.denominator, m.clocks_per_click, m.notated_32nd_notes_per_beat)
+                                  for m in clip.tracks[0] if m.type == 'time_signature'], [(4, 4, 24, 8)])
 
                 kept = min(bars, 7)
                 start = (7 - kept) * 4 * 960
