@@ -15,9 +15,7 @@ TEST (AudioThread, StandaloneTransportAndMidiClockNeitherAllocateNorLock)
     {
         SCOPED_TRACE (midiClock ? "MIDI clock" : "own transport");
         tztest::TemporaryFolder folder;
-        juce::AudioProcessor::setTypeOfNextNewPlugin (juce::AudioProcessor::wrapperType_Standalone);
-        auto processor = std::make_unique<TzorvaneAudioProcessor> (folder.folder);
-        juce::AudioProcessor::setTypeOfNextNewPlugin (juce::AudioProcessor::wrapperType_Undefined);
+        auto processor = tztest::makeStandaloneProcessor (folder.folder);
         auto& transport = *processor->getStandaloneTransport();
         TzMidiClockInput clock;
 

@@ -12,9 +12,7 @@ struct StandaloneSession
 {
     StandaloneSession()
     {
-        juce::AudioProcessor::setTypeOfNextNewPlugin (juce::AudioProcessor::wrapperType_Standalone);
-        processor = std::make_unique<TzorvaneAudioProcessor> (settings.folder);
-        juce::AudioProcessor::setTypeOfNextNewPlugin (juce::AudioProcessor::wrapperType_Undefined);
+        processor = tztest::makeStandaloneProcessor (settings.folder);
         processor->useFixedRandomSeed (99);
         host = std::make_unique<TzHostSimulator> (*processor, 44100.0, 8192);
         host->setProvidesPlayHead (false);

@@ -11,9 +11,7 @@ struct StripSession
 {
     StripSession()
     {
-        juce::AudioProcessor::setTypeOfNextNewPlugin (juce::AudioProcessor::wrapperType_Standalone);
-        processor = std::make_unique<TzorvaneAudioProcessor> (folder.folder);
-        juce::AudioProcessor::setTypeOfNextNewPlugin (juce::AudioProcessor::wrapperType_Undefined);
+        processor = tztest::makeStandaloneProcessor (folder.folder);
         processor->useFixedRandomSeed (5);
         device = std::make_unique<TzHostSimulator> (*processor, 48000.0, 4096);
         device->setProvidesPlayHead (false);

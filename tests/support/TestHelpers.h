@@ -53,6 +53,15 @@ struct TemporaryFolder
     juce::File folder;
 };
 
+// A processor made the way JUCE's Standalone wrapper makes it: it then runs its own transport.
+inline std::unique_ptr<TzorvaneAudioProcessor> makeStandaloneProcessor (const juce::File& settingsFolder)
+{
+    juce::AudioProcessor::setTypeOfNextNewPlugin (juce::AudioProcessor::wrapperType_Standalone);
+    auto processor = std::make_unique<TzorvaneAudioProcessor> (settingsFolder);
+    juce::AudioProcessor::setTypeOfNextNewPlugin (juce::AudioProcessor::wrapperType_Undefined);
+    return processor;
+}
+
 // A processor with its own settings folder and a fixed random sequence.
 struct ProcessorFixture
 {
