@@ -19,18 +19,20 @@ JACKD_PID=""
 JALV_PID=""
 stop_pid() {
     # Gives the process a moment to leave by itself, so that it unregisters from the server.
-    local pid=$1
+    # Returns the process's exit status (143 when it had to be sent TERM).
+    local pid=$1 status=0
     for _ in $(seq 50); do
         kill -0 "$pid" 2> /dev/null || break
         sleep 0.1
     done
     kill "$pid" 2> /dev/null || true
-    wait "$pid" 2> /dev/null || true
+    wait "$pid" 2> /dev/null || status=$?
+    return $status
 }
 cleanup() {
     # jalv quits at the end of its input.
     exec 3>&- 2> /dev/null || true
-    [ -n "$JALV_PID" ] && stop_pid "$JALV_PID"
+    [ -n "$JALV_PID" ] && { stop_pid "$JALV_PID" || true; }
     [ -n "$JACKD_PID" ] && { kill "$JACKD_PID" 2> /dev/null || true; wait "$JACKD_PID" 2> /dev/null || true; }
     rm -rf "$WORK"
 }
@@ -83,12 +85,7 @@ play_session() {
     exec 3>&-
     local pid=$JALV_PID jalv_status=0
     JALV_PID=""
-    for _ in $(seq 50); do
-        kill -0 "$pid" 2> /dev/null || break
-        sleep 0.1
-    done
-    kill "$pid" 2> /dev/null || true
-    wait "$pid" 2> /dev/null || jalv_status=$?
+    stop_pid "$pid" || jalv_status=$?
     if [ $jalv_status -gt 128 ] && [ $jalv_status -ne 143 ]; then
         echo "FAIL: jalv ended with signal $((jalv_status - 128)):"
         cat "$WORK/jalv.out"
