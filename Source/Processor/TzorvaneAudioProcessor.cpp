@@ -148,10 +148,9 @@ void TzorvaneAudioProcessor::renderBlock (juce::AudioBuffer<Sample>& buffer, juc
             engine->processSequencer (buffer, midi, n);
         else
             engine->processSequencer (noAudio, midi, n);
-    }
 
-    if (n > 0)
         playedNotes.recordBlock (engine->getLastTransport(), n, engine->getClock().getSampleRate(), midi);
+    }
 }
 
 TzMidiClip TzorvaneAudioProcessor::captureLastBars (int bars) const
