@@ -1,8 +1,8 @@
 #!/bin/bash
 # The Standalone on a JACK dummy server under Xvfb: Play moves the drawn position and Stop holds
 # it; with the strip set to follow JACK, JACK's transport (driven by jack_transport) starts, moves
-# and stops it, and the strip's Play/Stop starts and stops JACK's transport. Pictures are compared
-# as window dumps.
+# and stops it, and the strip's Play/Stop starts and stops JACK's transport; a control shows its
+# tooltip and a dragged bar its value. Pictures are compared as window dumps.
 #   standalone-under-jack.sh <TZ-Orvane_free Standalone binary> [folder for the pictures]
 set -euo pipefail
 
@@ -40,6 +40,30 @@ press_play
 sleep 0.5; e="$(shot e)"; sleep 1.1; f="$(shot f)"
 same "$e" "$f" || fail "Stop did not hold the position"
 echo "ok: Stop holds the position"
+
+# Help as a user meets it, at the editor's first size: resting the pointer on the Swing box shows
+# its tooltip under the pointer; dragging the velocity range's upper bar shows its value in a
+# bubble at the bar's left while the button is held.
+xdotool mousemove --window "$window" 640 40; sleep 0.5
+q="$(shot q)"
+xdotool mousemove --window "$window" 787 376; sleep 0.2
+xdotool mousemove --window "$window" 788 376; sleep 2
+r="$(shot r)"
+python3 "$image" same "$q" "$r" 470 352 270 18 && fail "no tooltip on the Swing box"
+echo "ok: a control shows its tooltip"
+[ -n "$shots" ] && python3 "$image" png "$r" "$shots/standalone-tooltip.png"
+
+xdotool mousemove --window "$window" 640 40; sleep 0.5
+s="$(shot s)"
+xdotool mousemove --window "$window" 525 200; sleep 0.3
+xdotool mousedown 1; sleep 0.2
+for y in 192 184 176 168 160; do xdotool mousemove --window "$window" 525 "$y"; sleep 0.05; done
+sleep 0.5
+t="$(shot t)"
+xdotool mouseup 1; sleep 0.3
+python3 "$image" same "$s" "$t" 465 150 42 30 && fail "no value bubble while dragging a bar"
+echo "ok: a dragged bar shows its value"
+[ -n "$shots" ] && python3 "$image" png "$t" "$shots/standalone-drag-bubble.png"
 stop_app
 
 settings 2
