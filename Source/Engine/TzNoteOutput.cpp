@@ -1,7 +1,5 @@
 #include "Engine/TzNoteOutput.h"
 
-#include <cstring>
-
 namespace
 {
 // The bytes juce::MidiMessage::noteOn and noteOff make: channels 1 to 16, notes 0 to 127.
@@ -39,25 +37,32 @@ void TzNoteOutput::add (juce::uint8 status, int note, juce::uint8 velocity, int 
     if (buffer == nullptr)
         return;
 
-    const juce::uint8 bytes[] { status, (juce::uint8) note, velocity };
+    constexpr int numBytes = 3;
 
     // An event at or after the buffer's last one, nearly every event a block sends, goes at its
-    // end in the form juce::MidiBuffer keeps (sample, size, bytes), as addEvent would put it
-    // there; addEvent itself first walks every event already in the buffer to find the place.
-    // One that lands earlier (a note whose gate ends before an older note's) is inserted by it.
+    // end, written the way addEvent writes it (sample, size, bytes); addEvent itself first walks
+    // every event already in the buffer to find its place. One that lands earlier (a note whose
+    // gate ends before an older note's) is placed by addEvent.
     if (samplePosition < lastSamplePosition)
     {
-        buffer->addEvent (bytes, (int) sizeof (bytes), samplePosition);
+        const juce::uint8 bytes[numBytes] { status, (juce::uint8) note, velocity };
+        buffer->addEvent (bytes, numBytes, samplePosition);
         return;
     }
 
-    const auto sample = (juce::int32) samplePosition;
-    const auto size = (juce::uint16) sizeof (bytes);
-    juce::uint8 event[sizeof (sample) + sizeof (size) + sizeof (bytes)];
-    std::memcpy (event, &sample, sizeof (sample));
-    std::memcpy (event + sizeof (sample), &size, sizeof (size));
-    std::memcpy (event + sizeof (sample) + sizeof (size), bytes, sizeof (bytes));
-    buffer->data.addArray (static_cast<const juce::uint8*> (event), (int) sizeof (event));
+    auto& data = buffer->data;
+    const int end = data.size();
+    data.insertMultiple (end, 0, (int) (sizeof (juce::int32) + sizeof (juce::uint16)) + numBytes);
+
+    // Each field is stored whole: a copy assembled from separately stored bytes could not be read
+    // back before those stores complete, which stalls every event.
+    auto* event = data.begin() + end;
+    juce::writeUnaligned<juce::int32> (event, samplePosition);
+    juce::writeUnaligned<juce::uint16> (event + sizeof (juce::int32), (juce::uint16) numBytes);
+    auto* bytes = event + sizeof (juce::int32) + sizeof (juce::uint16);
+    bytes[0] = status;
+    bytes[1] = (juce::uint8) note;
+    bytes[2] = velocity;
 
     lastSamplePosition = samplePosition;
 }
