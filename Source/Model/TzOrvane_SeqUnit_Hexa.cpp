@@ -173,7 +173,7 @@ int TzOrvane_SeqUnit_Hexa::gateEndSample (const UnitNote& n) const
 
 void TzOrvane_SeqUnit_Hexa::endUnitNote (TzSeqBlock& block, int index, int sampleInStretch)
 {
-    const auto n = unitNotes[(size_t) index];
+    const auto& n = unitNotes[(size_t) index];
     sendNoteOff (block.notes, n.note, n.channel, block.writeOffset + sampleInStretch, block.activeNotes);
 
     for (int k = index + 1; k < numUnitNotes; ++k)
