@@ -72,7 +72,8 @@ struct BlockGrid
     BlockGrid (double ppqAtStart, double beats, double cycles, int length)
         : ppq (ppqAtStart), beatsPerSample (beats), cyclesPerBeat (cycles), numSamples (length),
           samplesPerCycle (beats * cycles > 0.0 ? 1.0 / (beats * cycles) : 0.0),
-          lastStepIndex (length > 0 ? stepIndexAt (length - 1) : 0) {}
+          lastStepIndex (length > 0 ? stepIndexAt (length - 1) : 0),
+          first (positionAt (0)) {}
 
     double ppq = 0.0;
     double beatsPerSample = 0.0;
@@ -92,6 +93,11 @@ struct BlockGrid
         double x = 0.0;
         std::int64_t index = 0;
     };
+
+    // Where the block's first sample lies. Made with the block, it is ready by the time the
+    // search compares it with the last sample's step, whose outcome (does a step start in this
+    // block?) no branch predictor foresees.
+    Position first;
 
     Position positionAt (int i) const
     {
@@ -198,7 +204,7 @@ inline StepStart findNextStepStart (const BlockGrid& grid, int currentStep, Swin
     if (from >= n)
         return {};
 
-    auto at = grid.positionAt (from);
+    auto at = from == 0 ? grid.first : grid.positionAt (from);
 
     for (int i = from; i < n;)
     {

@@ -2,11 +2,6 @@
 
 #include <cmath>
 
-namespace
-{
-constexpr int midiCapacityBytes = 32768;
-}
-
 TzOrvane_MainEngine::TzOrvane_MainEngine()
 {
     initialiseProcessing();
@@ -30,7 +25,6 @@ void TzOrvane_MainEngine::createResources()
     scratchBuffer.setSize (4, preallocatedBlockSize);
     scratchBuffer.setSize (4, 512, false, true, true);
     scratchBuffer.clear();
-    muteScratch.ensureSize (midiCapacityBytes);
 
     clock.setSampleRate (sampleRateValue > 0.0 ? sampleRateValue : 44100.0);
     unit.setSampleRate (sampleRateValue);
@@ -115,12 +109,12 @@ void TzOrvane_MainEngine::storePatternValue (int sequencerKindOfValue, int patte
         unit.setPatternParameter (patternIndex, id, value);
 }
 
-void TzOrvane_MainEngine::flushActiveNotes (juce::MidiBuffer& midiOut, int samplePosition)
+void TzOrvane_MainEngine::flushActiveNotes (TzNoteOutput& notes, int samplePosition)
 {
     while (! activeNotes.isEmpty())
     {
         const auto n = activeNotes.oldest();
-        midiOut.addEvent (juce::MidiMessage::noteOff (n.channel, n.note), samplePosition);
+        notes.noteOff (n.channel, n.note, samplePosition);
         activeNotes.removeOldest();
     }
 
@@ -156,7 +150,6 @@ bool TzOrvane_MainEngine::beatAlignedStartAllows (double ppq)
 TzTransportFollower::Transport TzOrvane_MainEngine::readTransport (int n)
 {
     const auto t = transport.read (hostPlayHead, n, clock.getSampleRate());
-    lastTransport = t;
     if (t.valid && t.tempo > 0.0 && t.tempo != hostTempo)
     {
         setTempo (t.tempo);
@@ -195,18 +188,31 @@ bool TzOrvane_MainEngine::decideWhetherBlockPlays (const TzTransportFollower::Tr
     return true;
 }
 
-void TzOrvane_MainEngine::runStretch (juce::MidiBuffer& midiOut, int from, int to, const StepAt& step, bool playing)
+void TzOrvane_MainEngine::beginOutput (juce::MidiBuffer& midiOut, const TzTransportFollower::Transport& t, int n)
+{
+    if (playedNotes != nullptr)
+        playedNotes->beginBlock (t, n, clock.getSampleRate());
+    hostNotes.beginBlock (&midiOut, playedNotes);
+}
+
+void TzOrvane_MainEngine::endOutput()
+{
+    if (playedNotes != nullptr)
+        playedNotes->endBlock();
+}
+
+void TzOrvane_MainEngine::runStretch (TzNoteOutput& notes, int from, int to, const StepAt& step, bool playing)
 {
     const int chainPattern = chainer.patternFor (playing ? step.chainSlots : 0);
 
     if (step.triggered && restartPending.load (std::memory_order_relaxed) && restartPending.exchange (false))
     {
         unit.restartRequested.store (true);
-        flushActiveNotes (midiOut, from);
+        flushActiveNotes (notes, from);
     }
 
     int stepInOut = step.triggered ? step.stepNumber : 0;
-    TzSeqBlock block { midiOut, scratchBuffer, routingValues, stepInOut,
+    TzSeqBlock block { notes, scratchBuffer, routingValues, stepInOut,
                        step.triggered ? step.offset - from : 0, step.triggered, chainPattern, 1, playing,
                        activeNotes, *scaleQuantizer, to - from, from };
     unit.generateBlock (block);
@@ -225,7 +231,9 @@ void TzOrvane_MainEngine::processSequencer (juce::AudioBuffer<float>&, juce::Mid
 
     midiOut.clear();
 
-    const bool playing = decideWhetherBlockPlays (readTransport (n), n);
+    const auto t = readTransport (n);
+    beginOutput (midiOut, t, n);
+    const bool playing = decideWhetherBlockPlays (t, n);
 
     if (scaleQuantizer->root != root.load (std::memory_order_relaxed))
     {
@@ -239,14 +247,11 @@ void TzOrvane_MainEngine::processSequencer (juce::AudioBuffer<float>&, juce::Mid
     }
 
     // Under mute the host hears only the end of what was sounding; the unit still plays (its
-    // cursor moves and the editor follows), into a buffer that is then dropped with its notes.
+    // cursor moves and the editor follows), into an output that drops its notes.
     const bool muted = midiMute.load (std::memory_order_relaxed);
     if (muted)
-    {
-        flushActiveNotes (midiOut, 0);
-        muteScratch.clear();
-    }
-    auto& out = muted ? muteScratch : midiOut;
+        flushActiveNotes (hostNotes, 0);
+    auto& out = muted ? mutedNotes : hostNotes;
 
     if (! playing)
     {
@@ -258,7 +263,7 @@ void TzOrvane_MainEngine::processSequencer (juce::AudioBuffer<float>&, juce::Mid
             allNotesOffPending = false;
             // The sweep is note-offs only, so mute lets it through like every other note-off.
             for (int note = 0; note < 128; ++note)
-                midiOut.addEvent (juce::MidiMessage::noteOff (1, note), 0);
+                hostNotes.noteOff (1, note, 0);
         }
     }
     else
@@ -294,27 +299,31 @@ void TzOrvane_MainEngine::processSequencer (juce::AudioBuffer<float>&, juce::Mid
 
     if (muted)
     {
-        muteScratch.clear();
         activeNotes.clear();
         unit.forgetSoundingNotes();
     }
+
+    endOutput();
 }
 
 void TzOrvane_MainEngine::processBypassed (juce::MidiBuffer& midiOut, int n)
 {
     midiOut.clear();
 
+    const auto t = readTransport (n);
+    beginOutput (midiOut, t, n);
+
     unit.forgetSoundingNotes();
-    flushActiveNotes (midiOut, 0);
+    flushActiveNotes (hostNotes, 0);
 
     // The clock walks on without the unit: its current step stays the host's, so leaving bypass
     // neither replays the step under the play head nor skips the next one.
-    if (! decideWhetherBlockPlays (readTransport (n), n))
-        return;
+    if (decideWhetherBlockPlays (t, n))
+        while (clock.nextStepStart().started)
+        {
+        }
 
-    while (clock.nextStepStart().started)
-    {
-    }
+    endOutput();
 }
 
 void TzOrvane_MainEngine::publishToMessageThread()

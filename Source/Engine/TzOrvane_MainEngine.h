@@ -1,7 +1,9 @@
 #pragma once
 
 #include "Engine/ActiveNoteList.h"
+#include "Engine/TzNoteOutput.h"
 #include "Engine/TzPatternChainer.h"
+#include "Engine/TzPlayedNoteRecorder.h"
 #include "Engine/TzProcBase.h"
 #include "Engine/TzStepClock.h"
 #include "Engine/TzTransportFollower.h"
@@ -43,6 +45,9 @@ public:
     void setHostPlayHead (juce::AudioPlayHead* newPlayHead)  { hostPlayHead = newPlayHead; }
     void setCarriesPositionForward (bool shouldCarry)         { transport.setCarriesPositionForward (shouldCarry); }
 
+    // What the host is sent is recorded there as it is written; set before playback.
+    void setPlayedNoteRecorder (TzPlayedNoteRecorder* recorder) { playedNotes = recorder; }
+
     void setAlignStartToBeat (bool shouldAlign)               { alignStartToBeat.store (shouldAlign); }
     bool isAlignStartToBeat() const                           { return alignStartToBeat.load(); }
 
@@ -56,9 +61,6 @@ public:
 
     int getPublishedStepPosition() const                      { return publishedStepPosition.load(); }
     bool isMidiMuted() const                                  { return midiMute.load(); }
-
-    // Audio thread: the transport as read for the last block (what its MIDI output was timed by).
-    const TzTransportFollower::Transport& getLastTransport() const { return lastTransport; }
 
     const TzStepClock& getClock() const                       { return clock; }
     TzPatternChainer& getChainer()                            { return chainer; }
@@ -78,8 +80,10 @@ private:
     TzTransportFollower::Transport readTransport (int numSamples);
     bool decideWhetherBlockPlays (const TzTransportFollower::Transport&, int numSamples);
     bool beatAlignedStartAllows (double ppq);
-    void runStretch (juce::MidiBuffer& midiOut, int from, int to, const StepAt& step, bool playing);
-    void flushActiveNotes (juce::MidiBuffer& midiOut, int samplePosition);
+    void beginOutput (juce::MidiBuffer& midiOut, const TzTransportFollower::Transport&, int numSamples);
+    void endOutput();
+    void runStretch (TzNoteOutput& notes, int from, int to, const StepAt& step, bool playing);
+    void flushActiveNotes (TzNoteOutput& notes, int samplePosition);
     void enlargeScratchBuffer (int numSamples);
 
     int maxBlockSize = 512;
@@ -103,11 +107,12 @@ private:
     juce::AudioBuffer<float> scratchBuffer;
     std::array<int, 4> routingValues {};
     ActiveNoteList activeNotes;
-    juce::MidiBuffer muteScratch;   // takes what the unit plays while muted, then is dropped
+    TzNoteOutput hostNotes;         // the host's buffer and the record of played notes
+    TzNoteOutput mutedNotes;        // takes what the unit plays while muted, and drops it
+    TzPlayedNoteRecorder* playedNotes = nullptr;
 
     juce::AudioPlayHead* hostPlayHead = nullptr;
     TzTransportFollower transport;
-    TzTransportFollower::Transport lastTransport;
 
     // Written on the audio thread, turned into juce::Values on the message thread.
     std::atomic<int> publishedStepPosition { 0 };

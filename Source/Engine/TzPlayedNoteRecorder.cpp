@@ -59,6 +59,7 @@ void TzPlayedNoteRecorder::prepare (int newCapacity)
     {
         jassert (newCapacity > 0 && juce::isPowerOfTwo (newCapacity));
         ownedRing = std::make_unique<Slot[]> ((size_t) newCapacity);
+        slotSamples = std::make_unique<int[]> ((size_t) newCapacity);
         capacity.store (newCapacity, std::memory_order_relaxed);
         ring.store (ownedRing.get(), std::memory_order_release);
     }
@@ -68,21 +69,37 @@ void TzPlayedNoteRecorder::prepare (int newCapacity)
     sounding.reset();
 }
 
-void TzPlayedNoteRecorder::writeEvent (double ppq, bool noteOn, int channel, int note, int velocity) noexcept
+void TzPlayedNoteRecorder::writeEvent (int samplePosition, double ppq, std::uint64_t word) noexcept
 {
     auto* slots = ring.load (std::memory_order_relaxed);
-    const auto index = written.load (std::memory_order_relaxed);
+    const auto size = (std::uint64_t) capacity.load (std::memory_order_relaxed);
+    const auto mask = size - 1;
+    const auto index = claimed.load (std::memory_order_relaxed);
 
     // Announce the slot before touching it, so a reader that sees any part of the new event
     // also sees that the old one is gone.
     claimed.store (index + 1, std::memory_order_relaxed);
     std::atomic_thread_fence (std::memory_order_release);
 
-    auto& slot = slots[index & (std::uint64_t) (capacity.load (std::memory_order_relaxed) - 1)];
-    slot.ppq.store (ppq, std::memory_order_relaxed);
-    slot.word.store (packWord (current.take, noteOn, channel, note, velocity), std::memory_order_relaxed);
+    // The ring keeps the order of the host's buffer: by sample, and among the events of one sample
+    // in the order they were written. A note whose gate ends before an older note's is written
+    // after it, so it moves back among the events of its block, which no reader sees before
+    // endBlock. (A block could only hold more events than the ring in part anyway.)
+    const auto oldestOfBlock = juce::jmax (blockBegin, index + 1 > size ? index + 1 - size : std::uint64_t { 0 });
+    auto at = index;
+    for (; at > oldestOfBlock && slotSamples[(at - 1) & mask] > samplePosition; --at)
+    {
+        auto& from = slots[(at - 1) & mask];
+        auto& to = slots[at & mask];
+        to.ppq.store (from.ppq.load (std::memory_order_relaxed), std::memory_order_relaxed);
+        to.word.store (from.word.load (std::memory_order_relaxed), std::memory_order_relaxed);
+        slotSamples[at & mask] = slotSamples[(at - 1) & mask];
+    }
 
-    written.store (index + 1, std::memory_order_release);
+    auto& slot = slots[at & mask];
+    slot.ppq.store (ppq, std::memory_order_relaxed);
+    slot.word.store (word, std::memory_order_relaxed);
+    slotSamples[at & mask] = samplePosition;
 }
 
 void TzPlayedNoteRecorder::PublishedHeader::store (const Header& h) noexcept
@@ -123,86 +140,109 @@ void TzPlayedNoteRecorder::publishHeaders() noexcept
     headerSequence.store (sequence + 2, std::memory_order_release);
 }
 
+void TzPlayedNoteRecorder::beginBlock (const TzTransportFollower::Transport& t, int numSamples, double sampleRate) noexcept
+{
+    recording = ring.load (std::memory_order_relaxed) != nullptr && numSamples > 0;
+    if (! recording)
+        return;
+
+    blockBegin = claimed.load (std::memory_order_relaxed);
+
+    // Pre-roll plays nothing, and a take starts where playing does.
+    blockPlays = t.valid && t.playing && t.ppq >= 0.0;
+    if (! blockPlays)
+    {
+        // A stop ends the notes of the take that was playing, where it stopped.
+        takeOpen = false;
+        return;
+    }
+
+    const double tempo = t.tempo > 0.0 ? t.tempo : current.tempo;
+    quartersPerSample = sampleRate > 0.0 ? tempo / (60.0 * sampleRate) : 0.0;
+    blockPpq = t.ppq;
+
+    // Without a bar start from the host, bars are counted from position 0.
+    const double barLength = t.hasTimeSignature ? 4.0 * t.numerator / t.denominator : 4.0;
+    const double barOrigin = t.hasBarStart ? t.barStart : 0.0;
+
+    const bool continues = takeOpen
+                        && std::abs (t.ppq - expectedPpq) <= continuityToleranceQuarters
+                        && sameGrid (current.barOrigin, current.barLength, barOrigin, barLength);
+    if (! continues)
+    {
+        if (current.take != 0)
+            previous = current;
+        ++current.take;
+        current.startPpq = t.ppq;
+        current.barOrigin = barOrigin;
+        current.barLength = barLength;
+        current.numerator = t.hasTimeSignature ? t.numerator : 4;
+        current.denominator = t.hasTimeSignature ? t.denominator : 4;
+        takeOpen = true;
+    }
+
+    current.tempo = tempo;
+    expectedPpq = t.ppq + numSamples * quartersPerSample;
+    current.reachedPpq = expectedPpq;
+}
+
+void TzPlayedNoteRecorder::noteOn (int samplePosition, int channel, int note, int velocity) noexcept
+{
+    // A note-on of velocity 0 is a note-off, as every receiver reads it.
+    if (velocity == 0)
+    {
+        noteOff (samplePosition, channel, note);
+        return;
+    }
+
+    // A stopped block starts nothing.
+    if (! recording || ! blockPlays)
+        return;
+
+    sounding.set ((size_t) ((channel - 1) * 128 + note));
+    writeEvent (samplePosition, blockPpq + samplePosition * quartersPerSample,
+                packWord (current.take, true, channel, note, velocity));
+}
+
+void TzPlayedNoteRecorder::noteOff (int samplePosition, int channel, int note) noexcept
+{
+    // Only notes that sound are ended: the sweep of note-offs after a stop carries nothing.
+    const auto key = (size_t) ((channel - 1) * 128 + note);
+    if (! recording || ! sounding.test (key))
+        return;
+
+    sounding.reset (key);
+    writeEvent (samplePosition, blockPlays ? blockPpq + samplePosition * quartersPerSample : current.reachedPpq,
+                packWord (current.take, false, channel, note, 0));
+}
+
+void TzPlayedNoteRecorder::endBlock() noexcept
+{
+    if (! recording)
+        return;
+
+    recording = false;
+    written.store (claimed.load (std::memory_order_relaxed), std::memory_order_release);
+
+    if (blockPlays)
+        publishHeaders();
+}
+
 void TzPlayedNoteRecorder::recordBlock (const TzTransportFollower::Transport& t, int numSamples, double sampleRate,
                                         const juce::MidiBuffer& output) noexcept
 {
-    if (ring.load (std::memory_order_relaxed) == nullptr || numSamples <= 0)
-        return;
+    beginBlock (t, numSamples, sampleRate);
 
-    // Pre-roll plays nothing, and a take starts where playing does.
-    const bool playing = t.valid && t.playing && t.ppq >= 0.0;
-
-    if (playing)
-    {
-        const double tempo = t.tempo > 0.0 ? t.tempo : current.tempo;
-        const double quartersPerSample = sampleRate > 0.0 ? tempo / (60.0 * sampleRate) : 0.0;
-
-        // Without a bar start from the host, bars are counted from position 0.
-        const double barLength = t.hasTimeSignature ? 4.0 * t.numerator / t.denominator : 4.0;
-        const double barOrigin = t.hasBarStart ? t.barStart : 0.0;
-
-        const bool continues = takeOpen
-                            && std::abs (t.ppq - expectedPpq) <= continuityToleranceQuarters
-                            && sameGrid (current.barOrigin, current.barLength, barOrigin, barLength);
-        if (! continues)
-        {
-            if (current.take != 0)
-                previous = current;
-            ++current.take;
-            current.startPpq = t.ppq;
-            current.barOrigin = barOrigin;
-            current.barLength = barLength;
-            current.numerator = t.hasTimeSignature ? t.numerator : 4;
-            current.denominator = t.hasTimeSignature ? t.denominator : 4;
-            takeOpen = true;
-        }
-
-        current.tempo = tempo;
-        expectedPpq = t.ppq + numSamples * quartersPerSample;
-        current.reachedPpq = expectedPpq;
-
-        for (const auto metadata : output)
-        {
-            const NoteEvent m (metadata);
-            if (! m.isNote)
-                continue;
-
-            const double ppq = t.ppq + metadata.samplePosition * quartersPerSample;
-            const auto key = (size_t) ((m.channel - 1) * 128 + m.note);
-
-            if (m.on)
-            {
-                sounding.set (key);
-                writeEvent (ppq, true, m.channel, m.note, m.velocity);
-            }
-            else if (sounding.test (key))
-            {
-                sounding.reset (key);
-                writeEvent (ppq, false, m.channel, m.note, 0);
-            }
-        }
-
-        publishHeaders();
-        return;
-    }
-
-    takeOpen = false;
-
-    // A stop ends the notes of the take that was playing, where it stopped. The sweep of
-    // note-offs that follows carries nothing: only notes that sound are ended.
     for (const auto metadata : output)
     {
         const NoteEvent m (metadata);
-        if (! m.off)
-            continue;
-
-        const auto key = (size_t) ((m.channel - 1) * 128 + m.note);
-        if (sounding.test (key))
-        {
-            sounding.reset (key);
-            writeEvent (current.reachedPpq, false, m.channel, m.note, 0);
-        }
+        if (m.on)
+            noteOn (metadata.samplePosition, m.channel, m.note, m.velocity);
+        else if (m.off)
+            noteOff (metadata.samplePosition, m.channel, m.note);
     }
+
+    endBlock();
 }
 
 bool TzPlayedNoteRecorder::readHeaders (Header& latest, Header& before) const

@@ -61,8 +61,18 @@ public:
     // once; a capacity is a power of two (tests use small rings to see them wrap).
     void prepare (int capacity = defaultCapacity);
 
-    // Audio thread, once per block after the output is final: `transport` as the engine read it
-    // for this block, `output` what the host receives.
+    // Audio thread, every block, as its notes are written: beginBlock once the engine has read
+    // the transport (`transport` as it read it), then every note event the host receives, in the
+    // order they are written, then endBlock once the output is final. Recording an event where it
+    // is written costs a few stores; reading it back out of the host's buffer would parse it.
+    // Events of different notes may be written out of time order (they are kept in the buffer's
+    // order); those of one note come in their order in time, as the engine writes them.
+    void beginBlock (const TzTransportFollower::Transport& transport, int numSamples, double sampleRate) noexcept;
+    void noteOn (int samplePosition, int channel, int note, int velocity) noexcept;
+    void noteOff (int samplePosition, int channel, int note) noexcept;
+    void endBlock() noexcept;
+
+    // The same for a block whose output is already final: every note event `output` holds.
     void recordBlock (const TzTransportFollower::Transport& transport, int numSamples, double sampleRate,
                       const juce::MidiBuffer& output) noexcept;
 
@@ -87,17 +97,20 @@ private:
         std::atomic<std::uint64_t> word { 0 };   // take, status, note, velocity, channel
     };
 
-    void writeEvent (double ppq, bool noteOn, int channel, int note, int velocity) noexcept;
+    void writeEvent (int samplePosition, double ppq, std::uint64_t word) noexcept;
     void publishHeaders() noexcept;
     bool readHeaders (Header& latest, Header& before) const;
 
     // Made once and kept: a reader on another thread may hold on to it at any time.
     std::unique_ptr<Slot[]> ownedRing;
+    // The writer's own: the sample in its block of each slot, for the slots of the current block.
+    std::unique_ptr<int[]> slotSamples;
     std::atomic<Slot*> ring { nullptr };
     std::atomic<int> capacity { 0 };
 
     // Sequence of the ring: every event index below `claimed` may be being overwritten; every one
-    // below `written` is complete.
+    // below `written` is complete. The events of the block being played lie between the two
+    // until it ends.
     std::atomic<std::uint64_t> claimed { 0 }, written { 0 };
 
     struct PublishedHeader
@@ -120,4 +133,9 @@ private:
     bool takeOpen = false;
     double expectedPpq = 0.0;
     std::bitset<16 * 128> sounding;
+
+    // Of the block being played, from beginBlock to endBlock.
+    bool recording = false, blockPlays = false;
+    double blockPpq = 0.0, quartersPerSample = 0.0;
+    std::uint64_t blockBegin = 0;
 };

@@ -93,12 +93,12 @@ void TzStepClock::synchroniseToHost (double ppq, int numSamples)
     if (cycleCountRestarts && grid.numSamples > 0)
     {
         cycleCountRestarts = false;
-        firstCycle = grid.cycleAt (0);
+        firstCycle = grid.first.index >> 4;
     }
 
     // A hold belongs to the step that is due: when the host moved somewhere else (a loop, a
     // relocation), a step due there is held for its full swing.
-    if (hold.step >= 0 && (grid.numSamples == 0 || grid.stepAt (0) != hold.step))
+    if (hold.step >= 0 && (grid.numSamples == 0 || (int) (grid.first.index & 15) != hold.step))
         hold.step = -1;
 
     // The remainder keeps the sign of the dividend, so -1 (after a reset) stays -1.

@@ -173,8 +173,8 @@ int TzOrvane_SeqUnit_Hexa::gateEndSample (const UnitNote& n) const
 
 void TzOrvane_SeqUnit_Hexa::endUnitNote (TzSeqBlock& block, int index, int sampleInStretch)
 {
-    const auto n = unitNotes[(size_t) index];
-    sendNoteOff (block.midiOut, n.note, n.channel, block.writeOffset + sampleInStretch, block.activeNotes);
+    const auto& n = unitNotes[(size_t) index];
+    sendNoteOff (block.notes, n.note, n.channel, block.writeOffset + sampleInStretch, block.activeNotes);
 
     for (int k = index + 1; k < numUnitNotes; ++k)
         unitNotes[(size_t) (k - 1)] = unitNotes[(size_t) k];
@@ -213,7 +213,7 @@ void TzOrvane_SeqUnit_Hexa::startNote (TzSeqBlock& block, int note, float veloci
     if (numUnitNotes == maxUnitNotes)
         endUnitNote (block, 0, at);
 
-    sendNoteOn (block.midiOut, note, velocity, block.channel, block.writeOffset + at, block.activeNotes);
+    sendNoteOn (block.notes, note, velocity, block.channel, block.writeOffset + at, block.activeNotes);
 
     // At least one sample long, so the note-off always follows its note-on.
     auto& started = unitNotes[(size_t) numUnitNotes++];

@@ -1,17 +1,6 @@
 #include "Model/TzSeqUnitBase.h"
 #include "Model/DivisionTable.h"
 
-namespace
-{
-// The three bytes juce::MidiMessage::noteOn and noteOff make, written straight into the buffer:
-// building and parsing a MidiMessage costs more than the rest of the event on every step.
-void addNoteEvent (juce::MidiBuffer& midiOut, int status, int channel, int note, juce::uint8 velocity, int sampleOffset)
-{
-    const juce::uint8 bytes[] { (juce::uint8) (status | juce::jlimit (0, 15, channel - 1)), (juce::uint8) (note & 127), velocity };
-    midiOut.addEvent (bytes, (int) sizeof (bytes), sampleOffset);
-}
-} // namespace
-
 TzSeqUnitBase::TzSeqUnitBase()
 {
     updateTiming();
@@ -46,14 +35,14 @@ void TzSeqUnitBase::applyPendingTiming()
         updateTiming();
 }
 
-void TzSeqUnitBase::sendNoteOn (juce::MidiBuffer& midiOut, int note, float velocity, int channel, int sampleOffset, ActiveNoteList& activeNotes)
+void TzSeqUnitBase::sendNoteOn (TzNoteOutput& notes, int note, float velocity, int channel, int sampleOffset, ActiveNoteList& activeNotes)
 {
-    addNoteEvent (midiOut, 0x90, channel, note, juce::MidiMessage::floatValueToMidiByte (velocity), sampleOffset);
+    notes.noteOn (channel, note, juce::MidiMessage::floatValueToMidiByte (velocity), sampleOffset);
     activeNotes.append (channel, note);
 }
 
-void TzSeqUnitBase::sendNoteOff (juce::MidiBuffer& midiOut, int note, int channel, int sampleOffset, ActiveNoteList& activeNotes)
+void TzSeqUnitBase::sendNoteOff (TzNoteOutput& notes, int note, int channel, int sampleOffset, ActiveNoteList& activeNotes)
 {
-    addNoteEvent (midiOut, 0x80, channel, note, 0, sampleOffset);
+    notes.noteOff (channel, note, sampleOffset);
     activeNotes.remove (channel, note);
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Engine/ActiveNoteList.h"
+#include "Engine/TzNoteOutput.h"
 #include "Model/TzRandomSource.h"
 #include "Model/TzScaleQuantizer.h"
 
@@ -12,7 +13,7 @@
 // stretch; a block that holds several step starts is cut into stretches at those starts.
 struct TzSeqBlock
 {
-    juce::MidiBuffer& midiOut;
+    TzNoteOutput& notes;                        // where the stretch's notes go
     juce::AudioBuffer<float>& scratchBuffer;    // modulation of other sequencer kinds; silent here
     std::array<int, 4> routingValues;           // all 0 in this edition
     int& stepInOut;                             // in: the clock's step number; out: the shown position
@@ -41,8 +42,8 @@ public:
     virtual void onParameterChanged (const juce::String& id, float value) = 0;
     virtual void initParameters() {}
     virtual void updateTiming();
-    virtual void sendNoteOn (juce::MidiBuffer& midiOut, int note, float velocity, int channel, int sampleOffset, ActiveNoteList& activeNotes);
-    virtual void sendNoteOff (juce::MidiBuffer& midiOut, int note, int channel, int sampleOffset, ActiveNoteList& activeNotes);
+    virtual void sendNoteOn (TzNoteOutput& notes, int note, float velocity, int channel, int sampleOffset, ActiveNoteList& activeNotes);
+    virtual void sendNoteOff (TzNoteOutput& notes, int note, int channel, int sampleOffset, ActiveNoteList& activeNotes);
 
     // Engine-level settings; written from whichever thread changed the parameter.
     std::atomic<bool> restartRequested { false };

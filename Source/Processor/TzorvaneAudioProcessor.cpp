@@ -25,6 +25,7 @@ TzorvaneAudioProcessor::TzorvaneAudioProcessor (const juce::File& settingsFolder
       PluginSettingState (settingsFolderToUse)
 {
     engine = std::make_unique<TzOrvane_MainEngine>();
+    engine->setPlayedNoteRecorder (&playedNotes);
 
     // JUCE's LV2 wrapper reports a position only in blocks where the host sent one.
     engine->setCarriesPositionForward (wrapperType == wrapperType_LV2);
@@ -138,7 +139,8 @@ void TzorvaneAudioProcessor::renderBlock (juce::AudioBuffer<Sample>& buffer, juc
     // Incoming MIDI is never passed through: once key control has read it, the host's buffer
     // takes only what the engine writes. That buffer keeps its own storage (every wrapper
     // reserves far more than a block of this plug-in's output needs), so nothing is reallocated,
-    // and writing there directly spares every event a second insertion.
+    // and writing there directly spares every event a second insertion. The engine records what
+    // it writes there as played notes.
     midi.clear();
     if (n > 0)
     {
@@ -148,8 +150,6 @@ void TzorvaneAudioProcessor::renderBlock (juce::AudioBuffer<Sample>& buffer, juc
             engine->processSequencer (buffer, midi, n);
         else
             engine->processSequencer (noAudio, midi, n);
-
-        playedNotes.recordBlock (engine->getLastTransport(), n, engine->getClock().getSampleRate(), midi);
     }
 }
 
