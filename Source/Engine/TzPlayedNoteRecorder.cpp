@@ -28,29 +28,6 @@ bool sameGrid (double originA, double lengthA, double originB, double lengthB) n
     const double offset = std::fmod (std::abs (originA - originB), lengthA);
     return offset < continuityToleranceQuarters || lengthA - offset < continuityToleranceQuarters;
 }
-// A note-on or note-off read from its bytes where the buffer holds them. juce::MidiMessage would
-// copy and parse every event of every block first, which costs more than recording it. Every
-// note event the engine writes has all three bytes; a shorter one is no note to record. A
-// note-on of velocity 0 is a note-off, as juce::MidiMessage reads it.
-struct NoteEvent
-{
-    bool isNote = false, on = false, off = false;
-    int channel = 1, note = 0, velocity = 0;
-
-    explicit NoteEvent (const juce::MidiMessageMetadata& metadata) noexcept
-    {
-        if (metadata.numBytes < 3)
-            return;
-
-        const int status = metadata.data[0] & 0xf0;
-        isNote = status == 0x90 || status == 0x80;
-        on = status == 0x90 && metadata.data[2] != 0;
-        off = isNote && ! on;
-        channel = (metadata.data[0] & 0x0f) + 1;
-        note = metadata.data[1];
-        velocity = metadata.data[2];
-    }
-};
 } // namespace
 
 void TzPlayedNoteRecorder::prepare (int newCapacity)
@@ -226,23 +203,6 @@ void TzPlayedNoteRecorder::endBlock() noexcept
 
     if (blockPlays)
         publishHeaders();
-}
-
-void TzPlayedNoteRecorder::recordBlock (const TzTransportFollower::Transport& t, int numSamples, double sampleRate,
-                                        const juce::MidiBuffer& output) noexcept
-{
-    beginBlock (t, numSamples, sampleRate);
-
-    for (const auto metadata : output)
-    {
-        const NoteEvent m (metadata);
-        if (m.on)
-            noteOn (metadata.samplePosition, m.channel, m.note, m.velocity);
-        else if (m.off)
-            noteOff (metadata.samplePosition, m.channel, m.note);
-    }
-
-    endBlock();
 }
 
 bool TzPlayedNoteRecorder::readHeaders (Header& latest, Header& before) const

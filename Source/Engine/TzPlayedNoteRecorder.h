@@ -72,10 +72,6 @@ public:
     void noteOff (int samplePosition, int channel, int note) noexcept;
     void endBlock() noexcept;
 
-    // The same for a block whose output is already final: every note event `output` holds.
-    void recordBlock (const TzTransportFollower::Transport& transport, int numSamples, double sampleRate,
-                      const juce::MidiBuffer& output) noexcept;
-
     // Any thread but the writer's: the latest take that played and the one before it (as far
     // as the ring still holds it), newest first; empty before anything has played.
     std::vector<Take> readRecentTakes() const;

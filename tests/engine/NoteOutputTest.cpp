@@ -2,6 +2,7 @@
 // hold them, and into the record of played notes as if it had read that finished buffer.
 
 #include "Engine/TzNoteOutput.h"
+#include "RecordFromBuffer.h"
 
 #include <gtest/gtest.h>
 #include <vector>
@@ -111,7 +112,7 @@ TEST (NoteOutput, WritesTheBufferAndTheRecordAsTheFinishedBufferReadsThem)
                 }
             }
             written.endBlock();
-            read.recordBlock (t, numSamples, 1000.0, expected);
+            tztest::recordFromBuffer (read, t, numSamples, 1000.0, expected);
 
             ASSERT_EQ (buffer.data.size(), expected.data.size()) << "block " << b;
             EXPECT_EQ (std::memcmp (buffer.data.begin(), expected.data.begin(), (size_t) expected.data.size()), 0)

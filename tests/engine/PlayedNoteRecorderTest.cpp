@@ -2,6 +2,7 @@
 // the host's bar grid, and a ring that has overwritten the beginning of a long take.
 
 #include "Engine/TzTakeCapture.h"
+#include "RecordFromBuffer.h"
 
 #include <gtest/gtest.h>
 #include <cmath>
@@ -24,7 +25,7 @@ TEST (PlayedNoteRecorder, ALongTakeInASmallRingKeepsOnlyWholeBarsItHolds)
         block.addEvent (juce::MidiMessage::noteOn (1, 40 + quarter, (juce::uint8) 100), 0);
         block.addEvent (juce::MidiMessage::noteOff (1, 40 + quarter), 11025);
         t.ppq = quarter;
-        recorder.recordBlock (t, 22050, 44100.0, block);
+        tztest::recordFromBuffer (recorder, t, 22050, 44100.0, block);
     }
 
     // 64 events hold the last 32 notes, quarters 8 to 39: bars 2 to 9 (0-based), of which 16
@@ -73,7 +74,7 @@ TEST (PlayedNoteRecorder, BarsFollowTheHostsGrid)
             // 3/4 bars from 1.5; the host's 4/4 bars from 12, where the metre changes.
             t.barStart = t.numerator == 3 ? 1.5 + 3.0 * std::floor ((t.ppq - 1.5) / 3.0)
                                           : 12.0 + 4.0 * std::floor ((t.ppq - 12.0) / 4.0);
-            recorder.recordBlock (t, 1000, 1000.0, block);
+            tztest::recordFromBuffer (recorder, t, 1000, 1000.0, block);
         }
     };
 
