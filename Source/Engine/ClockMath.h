@@ -73,7 +73,9 @@ struct BlockGrid
         : ppq (ppqAtStart), beatsPerSample (beats), cyclesPerBeat (cycles), numSamples (length),
           samplesPerCycle (beats * cycles > 0.0 ? 1.0 / (beats * cycles) : 0.0),
           lastStepIndex (length > 0 ? stepIndexAt (length - 1) : 0),
-          first (positionAt (0)) {}
+          first (positionAt (0)),
+          roundingMargin (roundingMarginFor (ppqAtStart, beats, cycles, length, samplesPerCycle)),
+          boundariesAreSolvable (samplesPerCycle >= 16.0 * minimumSamplesPerStep) {}
 
     double ppq = 0.0;
     double beatsPerSample = 0.0;
@@ -122,6 +124,24 @@ struct BlockGrid
 
     bool liesInSliverBeforeNextStep (int i) const   { return liesInSliverBeforeNextStep (positionAt (i)); }
 
+    // How far, in samples, a boundary solved from a position may lie from the sample at which
+    // the formula itself changes step: each position carries a few roundings of its own size
+    // (in cycles, times the samples a cycle takes), and the solution a few of its distance from
+    // the block start. Far more than those, so a solution outside it is exact.
+    static double roundingMarginFor (double ppq, double beats, double cycles, int length, double samplesPerCycle)
+    {
+        const double largestPosition = std::abs ((ppq + (double) length * beats) * cycles) + std::abs (ppq * cycles) + 1.0;
+        constexpr double unitRoundoff = 1.1102230246251565e-16;
+        return 256.0 * unitRoundoff * (largestPosition * samplesPerCycle + (double) length) + 1.0e-9;
+    }
+
+    // The margin solutions must keep from a sample, and whether a solved boundary may be taken
+    // as it is: only where steps are far longer than a sample and than the sliver before a step,
+    // so the first sample past one boundary is never near the next.
+    double roundingMargin = 0.0;
+    bool boundariesAreSolvable = false;
+    static constexpr double minimumSamplesPerStep = 4.0;
+
     static constexpr double sliverBeforeStep = 1.0e-5;   // cycles
 };
 
@@ -149,8 +169,9 @@ struct StepStart
 
 // The first sample after `i` whose step index differs from that of `at`, the position of sample
 // i, or the block length when there is none in the block; `next` receives that sample's position.
-// Solved from the position formula, then settled on the exact sample by evaluating the formula
-// itself on either side.
+// Solved from the position formula. Where the solution lies clearly between two samples (nearly
+// always), rounding cannot move it across either and it is the answer; otherwise it is settled
+// on the exact sample by evaluating the formula itself on either side.
 inline int nextStepBoundary (const BlockGrid& grid, int i, const BlockGrid::Position& at, BlockGrid::Position& next)
 {
     const int n = grid.numSamples;
@@ -158,11 +179,25 @@ inline int nextStepBoundary (const BlockGrid& grid, int i, const BlockGrid::Posi
         return n;
 
     const double boundary = (double) (at.index >> 4) + stepStartPhase ((int) (at.index & 15) + 1);
-    const double estimate = std::ceil ((double) i + (boundary - at.x) * grid.samplesPerCycle);
+    const double crossing = (double) i + (boundary - at.x) * grid.samplesPerCycle;
+    const double estimate = std::ceil (crossing);
     if (! (estimate < (double) n + 2.0))
         return n;
 
     int j = estimate > (double) (i + 1) ? (int) estimate : i + 1;
+
+    if (grid.boundariesAreSolvable && estimate - crossing > grid.roundingMargin
+        && crossing - (estimate - 1.0) > grid.roundingMargin)
+    {
+        if (j >= n)
+            return n;
+
+        // Steps are many samples long, so the first sample past a boundary lies in the step
+        // right after it.
+        next = { grid.cyclePositionAt (j), at.index + 1 };
+        return j;
+    }
+
     while (j - 1 > i && grid.stepIndexAt (j - 1) != at.index)
         --j;
     for (; j < n; ++j)
@@ -221,7 +256,9 @@ inline StepStart findNextStepStart (const BlockGrid& grid, int currentStep, Swin
             continue;
         }
 
-        if ((s & 1) != 0)
+        // Without swing no step is held, and whether a step is odd is left untested: it alternates
+        // from step to step, which no branch predictor follows.
+        if (hold.swing > 0.0 && (s & 1) != 0)
         {
             if (hold.step != s)
             {

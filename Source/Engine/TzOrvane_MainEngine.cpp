@@ -231,9 +231,11 @@ void TzOrvane_MainEngine::processSequencer (juce::AudioBuffer<float>&, juce::Mid
 
     midiOut.clear();
 
+    // The clock places the block first: whether a step starts in it takes a while to settle, and
+    // the output's set-up does not wait for it.
     const auto t = readTransport (n);
-    beginOutput (midiOut, t, n);
     const bool playing = decideWhetherBlockPlays (t, n);
+    beginOutput (midiOut, t, n);
 
     if (scaleQuantizer->root != root.load (std::memory_order_relaxed))
     {

@@ -9,13 +9,6 @@ namespace
 // little off the position the last one predicted; anything further away is a jump.
 constexpr double continuityToleranceQuarters = 1.0e-3;
 
-std::uint64_t packWord (std::uint32_t take, bool noteOn, int channel, int note, int velocity) noexcept
-{
-    return ((std::uint64_t) take << 32) | ((std::uint64_t) (noteOn ? 1 : 0) << 24)
-         | ((std::uint64_t) (note & 0x7f) << 16) | ((std::uint64_t) (velocity & 0x7f) << 8)
-         | (std::uint64_t) ((channel - 1) & 0x0f);
-}
-
 bool sameGrid (double originA, double lengthA, double originB, double lengthB) noexcept
 {
     // The usual case, every block of a steady host: no fmod needed to see it.
@@ -41,42 +34,33 @@ void TzPlayedNoteRecorder::prepare (int newCapacity)
         ring.store (ownedRing.get(), std::memory_order_release);
     }
 
+    writerSlots = ownedRing.get();
+    writerSlotSamples = slotSamples.get();
+    writerMask = (std::uint64_t) capacity.load (std::memory_order_relaxed) - 1;
+
     // Whatever comes after a new preparation is a new take.
     takeOpen = false;
     sounding.reset();
 }
 
-void TzPlayedNoteRecorder::writeEvent (int samplePosition, double ppq, std::uint64_t word) noexcept
+std::uint64_t TzPlayedNoteRecorder::moveBackAmongBlockEvents (std::uint64_t index, int samplePosition) noexcept
 {
-    auto* slots = ring.load (std::memory_order_relaxed);
-    const auto size = (std::uint64_t) capacity.load (std::memory_order_relaxed);
-    const auto mask = size - 1;
-    const auto index = claimed.load (std::memory_order_relaxed);
-
-    // Announce the slot before touching it, so a reader that sees any part of the new event
-    // also sees that the old one is gone.
-    claimed.store (index + 1, std::memory_order_relaxed);
-    std::atomic_thread_fence (std::memory_order_release);
-
     // The ring keeps the order of the host's buffer: by sample, and among the events of one sample
     // in the order they were written. A note whose gate ends before an older note's is written
     // after it, so it moves back among the events of its block, which no reader sees before
     // endBlock. (A block could only hold more events than the ring in part anyway.)
+    const auto size = writerMask + 1;
     const auto oldestOfBlock = juce::jmax (blockBegin, index + 1 > size ? index + 1 - size : std::uint64_t { 0 });
     auto at = index;
-    for (; at > oldestOfBlock && slotSamples[(at - 1) & mask] > samplePosition; --at)
+    for (; at > oldestOfBlock && writerSlotSamples[(at - 1) & writerMask] > samplePosition; --at)
     {
-        auto& from = slots[(at - 1) & mask];
-        auto& to = slots[at & mask];
+        auto& from = writerSlots[(at - 1) & writerMask];
+        auto& to = writerSlots[at & writerMask];
         to.ppq.store (from.ppq.load (std::memory_order_relaxed), std::memory_order_relaxed);
         to.word.store (from.word.load (std::memory_order_relaxed), std::memory_order_relaxed);
-        slotSamples[at & mask] = slotSamples[(at - 1) & mask];
+        writerSlotSamples[at & writerMask] = writerSlotSamples[(at - 1) & writerMask];
     }
-
-    auto& slot = slots[at & mask];
-    slot.ppq.store (ppq, std::memory_order_relaxed);
-    slot.word.store (word, std::memory_order_relaxed);
-    slotSamples[at & mask] = samplePosition;
+    return at;
 }
 
 void TzPlayedNoteRecorder::PublishedHeader::store (const Header& h) noexcept
@@ -119,7 +103,8 @@ void TzPlayedNoteRecorder::publishHeaders() noexcept
 
 void TzPlayedNoteRecorder::beginBlock (const TzTransportFollower::Transport& t, int numSamples, double sampleRate) noexcept
 {
-    recording = ring.load (std::memory_order_relaxed) != nullptr && numSamples > 0;
+    recording = writerSlots != nullptr && numSamples > 0;
+    recordsNoteOns = false;
     if (! recording)
         return;
 
@@ -127,6 +112,7 @@ void TzPlayedNoteRecorder::beginBlock (const TzTransportFollower::Transport& t, 
 
     // Pre-roll plays nothing, and a take starts where playing does.
     blockPlays = t.valid && t.playing && t.ppq >= 0.0;
+    recordsNoteOns = blockPlays;
     if (! blockPlays)
     {
         // A stop ends the notes of the take that was playing, where it stopped.
@@ -163,42 +149,13 @@ void TzPlayedNoteRecorder::beginBlock (const TzTransportFollower::Transport& t, 
     current.reachedPpq = expectedPpq;
 }
 
-void TzPlayedNoteRecorder::noteOn (int samplePosition, int channel, int note, int velocity) noexcept
-{
-    // A note-on of velocity 0 is a note-off, as every receiver reads it.
-    if (velocity == 0)
-    {
-        noteOff (samplePosition, channel, note);
-        return;
-    }
-
-    // A stopped block starts nothing.
-    if (! recording || ! blockPlays)
-        return;
-
-    sounding.set ((size_t) ((channel - 1) * 128 + note));
-    writeEvent (samplePosition, blockPpq + samplePosition * quartersPerSample,
-                packWord (current.take, true, channel, note, velocity));
-}
-
-void TzPlayedNoteRecorder::noteOff (int samplePosition, int channel, int note) noexcept
-{
-    // Only notes that sound are ended: the sweep of note-offs after a stop carries nothing.
-    const auto key = (size_t) ((channel - 1) * 128 + note);
-    if (! recording || ! sounding.test (key))
-        return;
-
-    sounding.reset (key);
-    writeEvent (samplePosition, blockPlays ? blockPpq + samplePosition * quartersPerSample : current.reachedPpq,
-                packWord (current.take, false, channel, note, 0));
-}
-
 void TzPlayedNoteRecorder::endBlock() noexcept
 {
     if (! recording)
         return;
 
     recording = false;
+    recordsNoteOns = false;
     written.store (claimed.load (std::memory_order_relaxed), std::memory_order_release);
 
     if (blockPlays)

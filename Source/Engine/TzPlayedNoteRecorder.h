@@ -93,7 +93,15 @@ private:
         std::atomic<std::uint64_t> word { 0 };   // take, status, note, velocity, channel
     };
 
+    static std::uint64_t packWord (std::uint32_t take, bool noteOn, int channel, int note, int velocity) noexcept
+    {
+        return ((std::uint64_t) take << 32) | ((std::uint64_t) (noteOn ? 1 : 0) << 24)
+             | ((std::uint64_t) (note & 0x7f) << 16) | ((std::uint64_t) (velocity & 0x7f) << 8)
+             | (std::uint64_t) ((channel - 1) & 0x0f);
+    }
+
     void writeEvent (int samplePosition, double ppq, std::uint64_t word) noexcept;
+    std::uint64_t moveBackAmongBlockEvents (std::uint64_t index, int samplePosition) noexcept;
     void publishHeaders() noexcept;
     bool readHeaders (Header& latest, Header& before) const;
 
@@ -124,14 +132,71 @@ private:
     std::atomic<std::uint32_t> headerSequence { 0 };
     PublishedHeader latestHeader, previousHeader;
 
-    // The writer's own state.
+    // The writer's own state: the ring as made in prepare(), so writing an event loads nothing
+    // shared.
+    Slot* writerSlots = nullptr;
+    int* writerSlotSamples = nullptr;
+    std::uint64_t writerMask = 0;
     Header current, previous;
     bool takeOpen = false;
     double expectedPpq = 0.0;
     std::bitset<16 * 128> sounding;
 
-    // Of the block being played, from beginBlock to endBlock.
-    bool recording = false, blockPlays = false;
+    // Of the block being played, from beginBlock to endBlock. Note-ons are recorded only while
+    // `recording && blockPlays`, which `recordsNoteOns` holds.
+    bool recording = false, blockPlays = false, recordsNoteOns = false;
     double blockPpq = 0.0, quartersPerSample = 0.0;
     std::uint64_t blockBegin = 0;
 };
+
+// The per-event part is inline: the engine writes every note through it.
+inline void TzPlayedNoteRecorder::noteOn (int samplePosition, int channel, int note, int velocity) noexcept
+{
+    // A note-on of velocity 0 is a note-off, as every receiver reads it.
+    if (velocity == 0)
+    {
+        noteOff (samplePosition, channel, note);
+        return;
+    }
+
+    // A stopped block starts nothing.
+    if (! recordsNoteOns)
+        return;
+
+    sounding.set ((size_t) ((channel - 1) * 128 + note));
+    writeEvent (samplePosition, blockPpq + samplePosition * quartersPerSample,
+                packWord (current.take, true, channel, note, velocity));
+}
+
+inline void TzPlayedNoteRecorder::noteOff (int samplePosition, int channel, int note) noexcept
+{
+    // Only notes that sound are ended: the sweep of note-offs after a stop carries nothing.
+    const auto key = (size_t) ((channel - 1) * 128 + note);
+    if (! recording || ! sounding.test (key))
+        return;
+
+    sounding.reset (key);
+    writeEvent (samplePosition, blockPlays ? blockPpq + samplePosition * quartersPerSample : current.reachedPpq,
+                packWord (current.take, false, channel, note, 0));
+}
+
+inline void TzPlayedNoteRecorder::writeEvent (int samplePosition, double ppq, std::uint64_t word) noexcept
+{
+    const auto index = claimed.load (std::memory_order_relaxed);
+
+    // Announce the slot before touching it, so a reader that sees any part of the new event
+    // also sees that the old one is gone.
+    claimed.store (index + 1, std::memory_order_relaxed);
+    std::atomic_thread_fence (std::memory_order_release);
+
+    // Nearly every event comes at or after the one before it; one that lands earlier in its block
+    // goes back among that block's events.
+    const auto at = index > blockBegin && writerSlotSamples[(index - 1) & writerMask] > samplePosition
+                        ? moveBackAmongBlockEvents (index, samplePosition)
+                        : index;
+
+    auto& slot = writerSlots[at & writerMask];
+    slot.ppq.store (ppq, std::memory_order_relaxed);
+    slot.word.store (word, std::memory_order_relaxed);
+    writerSlotSamples[at & writerMask] = samplePosition;
+}

@@ -34,15 +34,3 @@ void TzSeqUnitBase::applyPendingTiming()
     if (divisionIndex.load (std::memory_order_relaxed) != appliedDivisionIndex)
         updateTiming();
 }
-
-void TzSeqUnitBase::sendNoteOn (TzNoteOutput& notes, int note, float velocity, int channel, int sampleOffset, ActiveNoteList& activeNotes)
-{
-    notes.noteOn (channel, note, juce::MidiMessage::floatValueToMidiByte (velocity), sampleOffset);
-    activeNotes.append (channel, note);
-}
-
-void TzSeqUnitBase::sendNoteOff (TzNoteOutput& notes, int note, int channel, int sampleOffset, ActiveNoteList& activeNotes)
-{
-    notes.noteOff (channel, note, sampleOffset);
-    activeNotes.remove (channel, note);
-}

@@ -68,3 +68,16 @@ protected:
 private:
     int appliedDivisionIndex = 1;
 };
+
+// Every note the unit plays passes through these two, so they are inline.
+inline void TzSeqUnitBase::sendNoteOn (TzNoteOutput& notes, int note, float velocity, int channel, int sampleOffset, ActiveNoteList& activeNotes)
+{
+    notes.noteOn (channel, note, juce::MidiMessage::floatValueToMidiByte (velocity), sampleOffset);
+    activeNotes.append (channel, note);
+}
+
+inline void TzSeqUnitBase::sendNoteOff (TzNoteOutput& notes, int note, int channel, int sampleOffset, ActiveNoteList& activeNotes)
+{
+    notes.noteOff (channel, note, sampleOffset);
+    activeNotes.remove (channel, note);
+}

@@ -215,6 +215,78 @@ TEST (StepClock, SearchAgreesWithTheSampleWalkToTheSample)
     }
 }
 
+// The search takes a boundary solved from a position as it is when the solution lies clearly
+// between two samples. Far into a session, at high rates and slow tempos, positions carry larger
+// roundings, and a host position can put a boundary within a hair of a sample: in every case the
+// answer must be the first sample the formula itself puts in another step.
+TEST (StepClock, SolvedBoundaryIsTheFormulasOwnFirstSampleFarIntoASessionAndOnASample)
+{
+    struct Case { double rate, tempo; int division; double ppqScale; };
+    const Case cases[] {
+        { 44100.0, 120.0, 1, 32.0 },
+        { 48000.0, 97.3, 0, 1.0e4 },
+        { 96000.0, 40.0, 17, 1.0e6 },
+        { 192000.0, 41.0, 17, 1.0e8 },
+        { 8000.0, 240.0, 0, 1.0e5 },
+        { 22050.0, 999.0, 0, 1.0e3 },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (juce::String (c.rate) + " Hz, " + juce::String (c.tempo) + " bpm, row " + juce::String (c.division)
+                      + ", ppq up to " + juce::String (c.ppqScale));
+        std::mt19937 rng ((unsigned) (c.rate + c.division));
+        auto uniform = [&rng] (double low, double high) { return std::uniform_real_distribution<double> (low, high) (rng); };
+
+        const double beats = tzclock::beatsPerSample (c.tempo, c.rate);
+        const double cycles = tzclock::cyclesPerBeat (c.division);
+        int solved = 0;
+
+        for (int trial = 0; trial < 3000; ++trial)
+        {
+            const int n = 1 + (int) (rng() % 4096);
+            double ppq = uniform (0.0, c.ppqScale);
+
+            // Half the blocks put a step boundary on (or within a rounding of) one of their samples.
+            if (trial % 2 == 0)
+            {
+                const double cycleStart = std::floor (ppq * cycles);
+                const int s = 1 + (int) (rng() % 15);
+                const double boundaryBeat = (cycleStart + tzclock::stepStartPhase (s)) / cycles;
+                ppq = std::max (0.0, boundaryBeat - (double) (rng() % (unsigned) n) * beats);
+                ppq = std::nextafter (ppq, (trial % 4 == 0) ? 0.0 : 1.0e300);
+            }
+
+            const tzclock::BlockGrid grid (ppq, beats, cycles, n);
+            int i = 0;
+            auto at = grid.first;
+
+            while (i < n)
+            {
+                tzclock::BlockGrid::Position next;
+                const int found = tzclock::nextStepBoundary (grid, i, at, next);
+
+                int expected = i + 1;
+                while (expected < n && grid.stepIndexAt (expected) == at.index)
+                    ++expected;
+
+                ASSERT_EQ (found, expected) << "ppq " << juce::String (ppq, 17) << ", block of " << n << ", from " << i;
+                if (found >= n)
+                    break;
+
+                const auto exact = grid.positionAt (found);
+                ASSERT_EQ (next.index, exact.index) << "ppq " << juce::String (ppq, 17);
+                ASSERT_DOUBLE_EQ (next.x, exact.x);
+                ++solved;
+                i = found;
+                at = next;
+            }
+        }
+
+        EXPECT_GT (solved, 100);
+    }
+}
+
 TEST (PatternChainer, WalksItsSlotsAndPublishesTheSlot)
 {
     TzPatternChainer chainer;
