@@ -166,9 +166,15 @@ int TzOrvane_SeqUnit_Hexa::gateEndSample (const UnitNote& n) const
     if (! (gatePhaseIncrement > 0.0))
         return std::numeric_limits<int>::max();
 
-    const double samples = std::ceil (n.remainingGate / gatePhaseIncrement);
-    return samples < (double) std::numeric_limits<int>::max() - n.origin ? n.origin + (int) samples
-                                                                         : std::numeric_limits<int>::max();
+    // origin + ceil (samples), or the largest int where that would not fit. Up to that, the
+    // ceiling is the truncation plus whether anything was cut off: the same number without the
+    // branches a library ceiling takes on whether the gate ends on a whole sample.
+    const double samples = n.remainingGate / gatePhaseIncrement;
+    if (! (samples <= (double) std::numeric_limits<int>::max() - (double) n.origin - 1.0))
+        return std::numeric_limits<int>::max();
+
+    const int whole = (int) samples;
+    return n.origin + whole + ((double) whole < samples ? 1 : 0);
 }
 
 void TzOrvane_SeqUnit_Hexa::endUnitNote (TzSeqBlock& block, int index, int sampleInStretch)

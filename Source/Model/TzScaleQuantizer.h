@@ -31,3 +31,15 @@ private:
     std::array<int, 12> degreeMap {};
     std::array<int, 12> pitchClassMap {};
 };
+
+// Every note the sequencer plays passes through here, so it is inline.
+inline int TzScaleQuantizer::quantize (int note) const
+{
+    const int d = note - root;
+    const int octaves = d / 12;
+    const int degree = d - 12 * octaves;
+
+    // Below the root the remainder is negative; such notes are outside the contract, so they
+    // keep their octave and take the nearest table entry instead of reading out of bounds.
+    return root + 12 * octaves + degreeMap[(size_t) juce::jlimit (0, 11, degree)];
+}

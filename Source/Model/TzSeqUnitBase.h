@@ -72,7 +72,8 @@ private:
 // Every note the unit plays passes through these two, so they are inline.
 inline void TzSeqUnitBase::sendNoteOn (TzNoteOutput& notes, int note, float velocity, int channel, int sampleOffset, ActiveNoteList& activeNotes)
 {
-    notes.noteOn (channel, note, juce::MidiMessage::floatValueToMidiByte (velocity), sampleOffset);
+    // round (velocity * 127), as juce::MidiMessage::floatValueToMidiByte makes it.
+    notes.noteOn (channel, note, (juce::uint8) juce::jlimit (0, 127, juce::roundToInt (velocity * 127.0f)), sampleOffset);
     activeNotes.append (channel, note);
 }
 
