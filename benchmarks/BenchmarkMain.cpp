@@ -1,6 +1,6 @@
 // tz_benchmarks: costs of the plug-in's hot paths. Run it from a quiet machine, e.g.
-//   build/benchmarks/tz_benchmarks --benchmark_repetitions=20 --benchmark_min_time=0.02 \
-//       --benchmark_enable_random_interleaving=true
+//   build/benchmarks/tz_benchmarks --benchmark_repetitions=20 --benchmark_min_time=0.02
+//     --benchmark_enable_random_interleaving=true
 // Shuffled short repetitions, the lowest of each case counting, keep a slow second of a shared
 // machine from deciding a ratio.
 // Every benchmark is an ordinary Google Benchmark; after the run the processBlock costs are also
