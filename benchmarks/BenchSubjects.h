@@ -34,14 +34,18 @@ public:
     void setStateInformation (const void*, int) override             {}
 };
 
-// The processor with its settings file in a folder of its own and a fixed random sequence.
+// The processor with its settings file in a folder of its own and, unless asked otherwise, a
+// fixed random sequence, so every run plays the same notes.
 struct Plugin
 {
-    Plugin()
+    enum class Seed { fixed, fromEntropy };
+
+    explicit Plugin (Seed seed = Seed::fixed)
     {
         folder.createDirectory();
         processor = std::make_unique<TzorvaneAudioProcessor> (folder);
-        processor->useFixedRandomSeed (1234);
+        if (seed == Seed::fixed)
+            processor->useFixedRandomSeed (1234);
     }
 
     ~Plugin()

@@ -41,6 +41,20 @@ void defaultPattern (benchmark::State& state)
     reportRate (state, host.getBlockSize());
 }
 
+// As the plug-in plays in a host: every weighted choice first re-seeds from the system clock.
+// Its notes differ from run to run, so it is measured beside the default, not instead of it.
+void defaultPatternReseeded (benchmark::State& state)
+{
+    tzbench::Plugin plugin (tzbench::Plugin::Seed::fromEntropy);
+    tzbench::BenchHost host (*plugin.processor, (int) state.range (0));
+    host.processBlock();
+
+    for (auto _ : state)
+        host.processBlock();
+
+    reportRate (state, host.getBlockSize());
+}
+
 void busyPattern (benchmark::State& state)
 {
     tzbench::Plugin plugin;
@@ -77,4 +91,5 @@ void blockSizes (benchmark::internal::Benchmark* b)
 
 BENCHMARK (floorProcessor)->Name ("ProcessBlock/floor")->Apply (blockSizes);
 BENCHMARK (defaultPattern)->Name ("ProcessBlock/default")->Apply (blockSizes);
+BENCHMARK (defaultPatternReseeded)->Name ("ProcessBlock/reseeded")->Apply (blockSizes);
 BENCHMARK (busyPattern)->Name ("ProcessBlock/busy")->Apply (blockSizes);
