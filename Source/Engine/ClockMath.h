@@ -124,10 +124,11 @@ struct BlockGrid
 
     bool liesInSliverBeforeNextStep (int i) const   { return liesInSliverBeforeNextStep (positionAt (i)); }
 
-    // How far, in samples, a boundary solved from a position may lie from the sample at which
-    // the formula itself changes step: each position carries a few roundings of its own size
-    // (in cycles, times the samples a cycle takes), and the solution a few of its distance from
-    // the block start. Far more than those, so a solution outside it is exact.
+    // How near, in samples, a boundary solved from a position may come to a sample before the
+    // formula itself could put the change of step on the other side of it: each position
+    // carries a few roundings of its own size (in cycles, times the samples a cycle takes), and
+    // the solution a few of its distance from the block start. The margin is far wider than
+    // those, so a solution outside it is exact.
     static double roundingMarginFor (double ppq, double beats, double cycles, int length, double samplesPerCycle)
     {
         const double largestPosition = std::abs ((ppq + (double) length * beats) * cycles) + std::abs (ppq * cycles) + 1.0;

@@ -1,6 +1,5 @@
 #include "Engine/TzNoteOutput.h"
 
-
 void TzNoteOutput::beginBlock (juce::MidiBuffer* newBuffer, TzPlayedNoteRecorder* newRecorder) noexcept
 {
     jassert (newBuffer == nullptr || newBuffer->isEmpty());
