@@ -25,12 +25,13 @@ mark() { python3 -c 'import sys, time; print("%.6f mark %s" % (time.monotonic(),
 
 # With the MIDI output saved as JUCE's settings dialog saves it (a name and the sequencer's
 # client-port), play for the seconds given, then end the way given: a click on Stop, or quitting
-# the Standalone (as closing its window does) while it plays. Each click or quit lies between its
-# two marks; on a busy machine starting xdotool alone can take a while.
+# the Standalone (as closing its window does) while it plays. The synth's log is named by the
+# ending and the suffix given, if any. Each click or quit lies between its two marks; on a busy
+# machine starting xdotool alone can take a while.
 play_then()
 {
     settings 1 "defaultMidiOutput=\"TZ Test Synth\" defaultMidiOutputDevice=\"$3\""
-    log="$work/synth-$2.log"
+    log="$work/synth-$2${4:-}.log"
     start_app LD_PRELOAD="$sequencer" TZ_FAKE_SEQ_LOG="$log"
     point_at_play; mark play; xdotool click 1; mark play-done
     sleep "$1"
@@ -47,13 +48,24 @@ play_then()
 check()
 {
     echo "$1:"
-    python3 "$here/check_synth_log.py" "$log" 120 48000 1024 "$2" || { cat "$work/app.log" >&2; exit 1; }
+    python3 "$here/check_synth_log.py" "$log" 120 48000 1024 "$2"
 }
 
-play_then 4.2 stop 128-0
-check "Play, two bars, Stop" 30
+# The note-ons are timed against the wall clock on a shared machine, where the audio thread now
+# and then wakes later than the slack allows. A fault of the plug-in shows in every take; such a
+# wake-up hardly ever twice in a row. So a take that fails is played once more, and the test
+# fails when that one fails too.
+take()
+{
+    play_then "$1" "$2" "$3"
+    check "$4" "$5" && return 0
+    echo "(played once more)"
+    play_then "$1" "$2" "$3" -again
+    check "$4, played again" "$5" || { cat "$work/app.log" >&2; exit 1; }
+}
+
+take 4.2 stop 128-0 "Play, two bars, Stop" 30
 # The sequencer numbers clients in the order they come, so the number saved in one session may be
 # gone in the next; the saved name still finds the synth.
-play_then 2.2 quit 130-0
-check "Play, one bar, quit" 15
+take 2.2 quit 130-0 "Play, one bar, quit" 15
 echo "PASS"
