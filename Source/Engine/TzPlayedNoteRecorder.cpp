@@ -34,10 +34,6 @@ void TzPlayedNoteRecorder::prepare (int newCapacity)
         ring.store (ownedRing.get(), std::memory_order_release);
     }
 
-    writerSlots = ownedRing.get();
-    writerSlotSamples = slotSamples.get();
-    writerMask = (std::uint64_t) capacity.load (std::memory_order_relaxed) - 1;
-
     // Whatever comes after a new preparation is a new take.
     takeOpen = false;
     sounding.reset();
@@ -49,16 +45,18 @@ std::uint64_t TzPlayedNoteRecorder::moveBackAmongBlockEvents (std::uint64_t inde
     // in the order they were written. A note whose gate ends before an older note's is written
     // after it, so it moves back among the events of its block, which no reader sees before
     // endBlock. (A block could only hold more events than the ring in part anyway.)
-    const auto size = writerMask + 1;
+    auto* slots = ring.load (std::memory_order_relaxed);
+    const auto size = (std::uint64_t) capacity.load (std::memory_order_relaxed);
+    const auto mask = size - 1;
     const auto oldestOfBlock = juce::jmax (blockBegin, index + 1 > size ? index + 1 - size : std::uint64_t { 0 });
     auto at = index;
-    for (; at > oldestOfBlock && writerSlotSamples[(at - 1) & writerMask] > samplePosition; --at)
+    for (; at > oldestOfBlock && slotSamples[(at - 1) & mask] > samplePosition; --at)
     {
-        auto& from = writerSlots[(at - 1) & writerMask];
-        auto& to = writerSlots[at & writerMask];
+        auto& from = slots[(at - 1) & mask];
+        auto& to = slots[at & mask];
         to.ppq.store (from.ppq.load (std::memory_order_relaxed), std::memory_order_relaxed);
         to.word.store (from.word.load (std::memory_order_relaxed), std::memory_order_relaxed);
-        writerSlotSamples[at & writerMask] = writerSlotSamples[(at - 1) & writerMask];
+        slotSamples[at & mask] = slotSamples[(at - 1) & mask];
     }
     return at;
 }
@@ -103,8 +101,7 @@ void TzPlayedNoteRecorder::publishHeaders() noexcept
 
 void TzPlayedNoteRecorder::beginBlock (const TzTransportFollower::Transport& t, int numSamples, double sampleRate) noexcept
 {
-    recording = writerSlots != nullptr && numSamples > 0;
-    recordsNoteOns = false;
+    recording = ring.load (std::memory_order_relaxed) != nullptr && numSamples > 0;
     if (! recording)
         return;
 
@@ -112,7 +109,6 @@ void TzPlayedNoteRecorder::beginBlock (const TzTransportFollower::Transport& t, 
 
     // Pre-roll plays nothing, and a take starts where playing does.
     blockPlays = t.valid && t.playing && t.ppq >= 0.0;
-    recordsNoteOns = blockPlays;
     if (! blockPlays)
     {
         // A stop ends the notes of the take that was playing, where it stopped.
@@ -155,7 +151,6 @@ void TzPlayedNoteRecorder::endBlock() noexcept
         return;
 
     recording = false;
-    recordsNoteOns = false;
     written.store (claimed.load (std::memory_order_relaxed), std::memory_order_release);
 
     if (blockPlays)

@@ -132,19 +132,14 @@ private:
     std::atomic<std::uint32_t> headerSequence { 0 };
     PublishedHeader latestHeader, previousHeader;
 
-    // The writer's own state: the ring as made in prepare(), so writing an event loads nothing
-    // shared.
-    Slot* writerSlots = nullptr;
-    int* writerSlotSamples = nullptr;
-    std::uint64_t writerMask = 0;
+    // The writer's own state.
     Header current, previous;
     bool takeOpen = false;
     double expectedPpq = 0.0;
     std::bitset<16 * 128> sounding;
 
-    // Of the block being played, from beginBlock to endBlock. Note-ons are recorded only while
-    // `recording && blockPlays`, which `recordsNoteOns` holds.
-    bool recording = false, blockPlays = false, recordsNoteOns = false;
+    // Of the block being played, from beginBlock to endBlock.
+    bool recording = false, blockPlays = false;
     double blockPpq = 0.0, quartersPerSample = 0.0;
     std::uint64_t blockBegin = 0;
 };
@@ -160,7 +155,7 @@ inline void TzPlayedNoteRecorder::noteOn (int samplePosition, int channel, int n
     }
 
     // A stopped block starts nothing.
-    if (! recordsNoteOns)
+    if (! recording || ! blockPlays)
         return;
 
     sounding.set ((size_t) ((channel - 1) * 128 + note));
@@ -182,6 +177,8 @@ inline void TzPlayedNoteRecorder::noteOff (int samplePosition, int channel, int 
 
 inline void TzPlayedNoteRecorder::writeEvent (int samplePosition, double ppq, std::uint64_t word) noexcept
 {
+    auto* slots = ring.load (std::memory_order_relaxed);
+    const auto mask = (std::uint64_t) capacity.load (std::memory_order_relaxed) - 1;
     const auto index = claimed.load (std::memory_order_relaxed);
 
     // Announce the slot before touching it, so a reader that sees any part of the new event
@@ -191,12 +188,12 @@ inline void TzPlayedNoteRecorder::writeEvent (int samplePosition, double ppq, st
 
     // Nearly every event comes at or after the one before it; one that lands earlier in its block
     // goes back among that block's events.
-    const auto at = index > blockBegin && writerSlotSamples[(index - 1) & writerMask] > samplePosition
+    const auto at = index > blockBegin && slotSamples[(index - 1) & mask] > samplePosition
                         ? moveBackAmongBlockEvents (index, samplePosition)
                         : index;
 
-    auto& slot = writerSlots[at & writerMask];
+    auto& slot = slots[at & mask];
     slot.ppq.store (ppq, std::memory_order_relaxed);
     slot.word.store (word, std::memory_order_relaxed);
-    writerSlotSamples[at & writerMask] = samplePosition;
+    slotSamples[at & mask] = samplePosition;
 }
