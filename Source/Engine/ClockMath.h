@@ -73,9 +73,7 @@ struct BlockGrid
         : ppq (ppqAtStart), beatsPerSample (beats), cyclesPerBeat (cycles), numSamples (length),
           samplesPerCycle (beats * cycles > 0.0 ? 1.0 / (beats * cycles) : 0.0),
           lastStepIndex (length > 0 ? stepIndexAt (length - 1) : 0),
-          first (positionAt (0)),
-          roundingMargin (roundingMarginFor (ppqAtStart, beats, cycles, length, samplesPerCycle)),
-          boundariesAreSolvable (samplesPerCycle >= 16.0 * minimumSamplesPerStep) {}
+          first (positionAt (0)) {}
 
     double ppq = 0.0;
     double beatsPerSample = 0.0;
@@ -128,19 +126,18 @@ struct BlockGrid
     // formula itself could put the change of step on the other side of it: each position
     // carries a few roundings of its own size (in cycles, times the samples a cycle takes), and
     // the solution a few of its distance from the block start. The margin is far wider than
-    // those, so a solution outside it is exact.
-    static double roundingMarginFor (double ppq, double beats, double cycles, int length, double samplesPerCycle)
+    // those, so a solution outside it is exact. Only blocks that hold a step boundary need it.
+    double roundingMargin() const
     {
-        const double largestPosition = std::abs ((ppq + (double) length * beats) * cycles) + std::abs (ppq * cycles) + 1.0;
+        const double largestPosition = std::abs (cyclePositionAt (numSamples)) + std::abs (ppq * cyclesPerBeat) + 1.0;
         constexpr double unitRoundoff = 1.1102230246251565e-16;
-        return 256.0 * unitRoundoff * (largestPosition * samplesPerCycle + (double) length) + 1.0e-9;
+        return 256.0 * unitRoundoff * (largestPosition * samplesPerCycle + (double) numSamples) + 1.0e-9;
     }
 
-    // The margin solutions must keep from a sample, and whether a solved boundary may be taken
-    // as it is: only where steps are far longer than a sample and than the sliver before a step,
-    // so the first sample past one boundary is never near the next.
-    double roundingMargin = 0.0;
-    bool boundariesAreSolvable = false;
+    // Whether a solved boundary may be taken as it is: only where steps are far longer than a
+    // sample and than the sliver before a step, so the first sample past one boundary is never
+    // near the next.
+    bool boundariesAreSolvable() const      { return samplesPerCycle >= 16.0 * minimumSamplesPerStep; }
     static constexpr double minimumSamplesPerStep = 4.0;
 
     static constexpr double sliverBeforeStep = 1.0e-5;   // cycles
@@ -187,16 +184,19 @@ inline int nextStepBoundary (const BlockGrid& grid, int i, const BlockGrid::Posi
 
     int j = estimate > (double) (i + 1) ? (int) estimate : i + 1;
 
-    if (grid.boundariesAreSolvable && estimate - crossing > grid.roundingMargin
-        && crossing - (estimate - 1.0) > grid.roundingMargin)
+    if (grid.boundariesAreSolvable())
     {
-        if (j >= n)
-            return n;
+        const double margin = grid.roundingMargin();
+        if (estimate - crossing > margin && crossing - (estimate - 1.0) > margin)
+        {
+            if (j >= n)
+                return n;
 
-        // Steps are many samples long, so the first sample past a boundary lies in the step
-        // right after it.
-        next = { grid.cyclePositionAt (j), at.index + 1 };
-        return j;
+            // Steps are many samples long, so the first sample past a boundary lies in the step
+            // right after it.
+            next = { grid.cyclePositionAt (j), at.index + 1 };
+            return j;
+        }
     }
 
     while (j - 1 > i && grid.stepIndexAt (j - 1) != at.index)
