@@ -29,23 +29,12 @@ void floorProcessor (benchmark::State& state)
     reportRate (state, host.getBlockSize());
 }
 
-void defaultPattern (benchmark::State& state)
+// The default pattern with the fixed random sequence, or re-seeding from the system clock before
+// every weighted choice, as the plug-in does in a host (its notes then differ from run to run, so
+// it is measured beside the fixed sequence, not instead of it).
+void defaultPattern (benchmark::State& state, tzbench::Plugin::Seed seed)
 {
-    tzbench::Plugin plugin;
-    tzbench::BenchHost host (*plugin.processor, (int) state.range (0));
-    host.processBlock();
-
-    for (auto _ : state)
-        host.processBlock();
-
-    reportRate (state, host.getBlockSize());
-}
-
-// As the plug-in plays in a host: every weighted choice first re-seeds from the system clock.
-// Its notes differ from run to run, so it is measured beside the default, not instead of it.
-void defaultPatternReseeded (benchmark::State& state)
-{
-    tzbench::Plugin plugin (tzbench::Plugin::Seed::fromEntropy);
+    tzbench::Plugin plugin (seed);
     tzbench::BenchHost host (*plugin.processor, (int) state.range (0));
     host.processBlock();
 
@@ -90,6 +79,6 @@ void blockSizes (benchmark::internal::Benchmark* b)
 } // namespace
 
 BENCHMARK (floorProcessor)->Name ("ProcessBlock/floor")->Apply (blockSizes);
-BENCHMARK (defaultPattern)->Name ("ProcessBlock/default")->Apply (blockSizes);
-BENCHMARK (defaultPatternReseeded)->Name ("ProcessBlock/reseeded")->Apply (blockSizes);
+BENCHMARK_CAPTURE (defaultPattern, fixed, tzbench::Plugin::Seed::fixed)->Name ("ProcessBlock/default")->Apply (blockSizes);
+BENCHMARK_CAPTURE (defaultPattern, reseeded, tzbench::Plugin::Seed::fromEntropy)->Name ("ProcessBlock/reseeded")->Apply (blockSizes);
 BENCHMARK (busyPattern)->Name ("ProcessBlock/busy")->Apply (blockSizes);
