@@ -26,9 +26,28 @@ cmake --build "$build" -j"$(nproc)" --target "${targets[@]}"
 
 export TSAN_OPTIONS="second_deadlock_stack=1 ${TSAN_OPTIONS:-}"
 
+# Each binary's peak resident memory is measured and held to a budget: ThreadSanitizer multiplies
+# what a test keeps, so a test that keeps memory without bound shows here first, and CI shares its
+# machine with other work.
+budget_mb=${TZ_TSAN_BUDGET_MB:-2048}
+run_within_budget()
+{
+    python3 - "$budget_mb" "$@" <<'PY'
+import resource, subprocess, sys
+budget = int(sys.argv[1])
+status = subprocess.call(sys.argv[2:])
+peak = resource.getrusage(resource.RUSAGE_CHILDREN).ru_maxrss // 1024
+print(f"peak resident memory {peak} MB (budget {budget} MB)")
+if peak > budget:
+    print("FAIL: over the memory budget")
+    status = status or 1
+sys.exit(status)
+PY
+}
+
 status=0
 for binary in "$build/tests/tz_engine_tests" "$build/tests/tz_processor_tests" "$build/tests/realtime/tz_realtime_tests"; do
     echo "== ThreadSanitizer: $(basename "$binary")"
-    "$binary" --gtest_brief=1 || status=1
+    run_within_budget "$binary" --gtest_brief=1 || status=1
 done
 exit $status

@@ -33,6 +33,8 @@ public:
         return nullptr;
     }
 
+    int getSizeInUnits() override   { return (int) sizeof (*this) + undoActionOverheadBytes; }
+
 private:
     TzParamBase& model;
     const int index;
@@ -41,38 +43,47 @@ private:
 };
 
 // A step that changes which pattern is shown or replaces patterns as a whole (a switch, a
-// restore, a preset): every parameter and every stored pattern before and after.
+// restore, a preset): every parameter before and after, and the stored patterns it changed.
 class TzParamBase::ModelStep : public juce::UndoableAction
 {
 public:
-    ModelStep (TzParamBase& modelToChange, ModelState stateBefore, ModelState stateAfter)
-        : model (modelToChange), before (std::move (stateBefore)), after (std::move (stateAfter))
+    ModelStep (TzParamBase& modelToChange, const ModelState& before, const ModelState& after)
+        : model (modelToChange), valuesBefore (before.values), valuesAfter (after.values),
+          store (before.snapshots, after.snapshots)
     {
     }
 
     bool perform() override
     {
         if (! std::exchange (done, false))
-            model.applyState (after);
+            model.applyStep (valuesAfter, [this] (juce::ValueTree& s) { store.applyForward (s); });
         return true;
     }
 
     bool undo() override
     {
-        model.applyState (before);
+        model.applyStep (valuesBefore, [this] (juce::ValueTree& s) { store.applyBackward (s); });
         return true;
     }
 
-    int getSizeInUnits() override   { return 100; }
+    int getSizeInUnits() override
+    {
+        return (int) (sizeof (*this) + store.approximateBytes());
+    }
 
 private:
     TzParamBase& model;
-    const ModelState before, after;
+    const std::array<float, TzParamTable::numParameters> valuesBefore, valuesAfter;
+    const TzPatternStoreChange store;
     bool done = true;
 };
 
 //==============================================================================================
-TzParamBase::TzParamBase() = default;
+TzParamBase::TzParamBase()
+    : undoManager (undoHistoryBudgetBytes, 1)
+{
+}
+
 TzParamBase::~TzParamBase() = default;
 
 void TzParamBase::createParameters (juce::AudioProcessor& processor)
@@ -175,24 +186,35 @@ void TzParamBase::recordParameterChange (int index)
     if (value == recorded)
         return;
 
-    undoManager.perform (new ParameterStep (*this, index, recorded, value, true));
-    noteChange();
+    performStep (std::make_unique<ParameterStep> (*this, index, recorded, value, true));
 }
 
-void TzParamBase::noteChange()
+void TzParamBase::performStep (std::unique_ptr<juce::UndoableAction> step)
 {
+    const auto units = step->getSizeInUnits();
+    undoManager.perform (step.release());
+
+    // A host that never pauses for the grouping time would otherwise keep one transaction open,
+    // and a transaction is never dropped from the history while it grows.
+    transactionBytes = transactionOpen ? transactionBytes + units : units;
     transactionOpen = true;
     lastChangeMs = juce::Time::getMillisecondCounter();
+    if (transactionBytes >= undoTransactionBudgetBytes)
+        closeUndoTransaction();
+}
+
+void TzParamBase::closeUndoTransaction()
+{
+    undoManager.beginNewTransaction();
+    transactionOpen = false;
+    transactionBytes = 0;
 }
 
 void TzParamBase::closeUndoTransactionIfQuiet (juce::uint32 nowMs)
 {
     const ModelLock lock (modelLock);
     if (transactionOpen && nowMs - lastChangeMs >= (juce::uint32) undoGroupingMs)
-    {
-        undoManager.beginNewTransaction();
-        transactionOpen = false;
-    }
+        closeUndoTransaction();
 }
 
 TzParamBase::ModelState TzParamBase::captureState() const
@@ -213,23 +235,23 @@ void TzParamBase::recordStep (ModelState before)
     if (before.values == after.values && before.snapshots.isEquivalentTo (after.snapshots))
         return;
 
-    undoManager.perform (new ModelStep (*this, std::move (before), std::move (after)));
-    noteChange();
+    performStep (std::make_unique<ModelStep> (*this, before, after));
 }
 
-void TzParamBase::applyState (const ModelState& state)
+void TzParamBase::applyStep (const std::array<float, TzParamTable::numParameters>& values,
+                             const std::function<void (juce::ValueTree&)>& changeStore)
 {
     const ModelLock lock (modelLock);
     ++quietWrites;
 
-    snapshots = state.snapshots.createCopy();
+    changeStore (snapshots);
 
     // The pattern first: the values that follow belong to it.
-    setParameterNormalised (TzParamTable::patternSnapshot, state.values[TzParamTable::patternSnapshot]);
-    currentPattern = patternOf (state.values[TzParamTable::patternSnapshot]);
+    setParameterNormalised (TzParamTable::patternSnapshot, values[TzParamTable::patternSnapshot]);
+    currentPattern = patternOf (values[TzParamTable::patternSnapshot]);
     for (int i = 0; i < TzParamTable::numParameters; ++i)
         if (i != TzParamTable::patternSnapshot)
-            setParameterNormalised (i, state.values[(size_t) i]);
+            setParameterNormalised (i, values[(size_t) i]);
 
     --quietWrites;
     patternStoreReplaced();
@@ -357,6 +379,7 @@ void TzParamBase::undo()
     const ModelLock lock (modelLock);
     undoManager.undo();
     transactionOpen = false;
+    transactionBytes = 0;
 }
 
 void TzParamBase::redo()
@@ -364,4 +387,5 @@ void TzParamBase::redo()
     const ModelLock lock (modelLock);
     undoManager.redo();
     transactionOpen = false;
+    transactionBytes = 0;
 }

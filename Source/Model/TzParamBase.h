@@ -3,10 +3,12 @@
 #include "Model/TzParamTable.h"
 #include "Model/TzParameter.h"
 #include "Model/TzPatternSnapshotHandler.h"
+#include "Model/TzPatternStoreChange.h"
 #include "Model/TzRandomSource.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 #include <array>
+#include <functional>
 #include <memory>
 #include <mutex>
 
@@ -22,6 +24,11 @@
 // carries every stored pattern, and changes that follow one another within 50 ms share one
 // transaction.
 //
+// The history's memory is bounded whatever a host does: a transaction also closes once its steps
+// hold `undoTransactionBudgetBytes` (a host automating without a 50 ms pause would otherwise keep
+// one open forever), and the oldest transactions are dropped once the history holds
+// `undoHistoryBudgetBytes`. A step's size is what it copies, roughly in bytes.
+//
 // Everything the model holds is guarded by `modelLock`, which every thread but the audio thread
 // may take; the audio thread only reports which parameters it moved (see the processor).
 class TzParamBase : public juce::AudioProcessorValueTreeState::Listener,
@@ -30,6 +37,10 @@ class TzParamBase : public juce::AudioProcessorValueTreeState::Listener,
 {
 public:
     static constexpr int undoGroupingMs = 50;
+    static constexpr int undoTransactionBudgetBytes = 256 * 1024;
+    static constexpr int undoHistoryBudgetBytes = 8 * 1024 * 1024;
+    // The history's own bookkeeping of a step, beyond the step object.
+    static constexpr int undoActionOverheadBytes = 32;
 
     TzParamBase();
     ~TzParamBase() override;
@@ -115,12 +126,15 @@ private:
     class ModelStep;
 
     juce::RangedAudioParameter* parameterAt (int index) const;
-    void applyState (const ModelState& state);
-    void noteChange();
+    void applyStep (const std::array<float, TzParamTable::numParameters>& values,
+                    const std::function<void (juce::ValueTree&)>& changeStore);
+    void performStep (std::unique_ptr<juce::UndoableAction> step);
+    void closeUndoTransaction();
 
     // Values as last recorded in the undo history, normalised.
     std::array<float, TzParamTable::numParameters> recordedValues {};
     int quietWrites = 0;           // > 0 while the model itself writes what it records as one step
     bool transactionOpen = false;
+    int transactionBytes = 0;
     juce::uint32 lastChangeMs = 0;
 };

@@ -11,6 +11,8 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -717,6 +719,126 @@ TEST_F (Vst2Host, SoftBypassEndsSoundingNotesSendsNothingElseAndPlaysOnAtTheNext
     }
 
     EXPECT_GE (stepsHeard, 2);
+}
+
+//==============================================================================
+namespace
+{
+long long residentKilobytes()
+{
+    long long kilobytes = -1;
+    if (auto* status = std::fopen ("/proc/self/status", "r"))
+    {
+        char line[256];
+        while (std::fgets (line, sizeof (line), status) != nullptr)
+            if (std::sscanf (line, "VmRSS: %lld kB", &kilobytes) == 1)
+                break;
+        std::fclose (status);
+    }
+    return kilobytes;
+}
+
+void sendNoteOn (Plugin& plugin, int note)
+{
+    VstMidiEvent event {};
+    event.type = kVstMidiType;
+    event.byteSize = sizeof (VstMidiEvent);
+    event.midiData[0] = 0x90;
+    event.midiData[1] = (char) note;
+    event.midiData[2] = 100;
+
+    VstEvents events {};
+    events.numEvents = 1;
+    events.events[0] = reinterpret_cast<VstEvent*> (&event);
+    plugin.dispatch (effProcessEvents, 0, 0, &events);
+}
+} // namespace
+
+// An hour of host time, played as fast as the machine allows: in every block the host moves the
+// pattern selector (a ramp) and the swing from the audio thread, MIDI keys switch patterns, and
+// another thread moves both as well. Every pattern switch is an undo step; the history keeps
+// within its budget however long the session runs, so the process's memory stays under a fixed
+// ceiling instead of growing with the length of the session.
+TEST_F (Vst2Host, AnHourOfAutomatingPatternsAndKeysKeepsMemoryUnderACeiling)
+{
+    constexpr int patternSnapshot = 30, midiInputOnOff = 50, swing = 54;
+    constexpr long long ceilingKilobytes = 48 * 1024;
+    ASSERT_STREQ (parameterNames[patternSnapshot], "Pattern Snapshot");
+    ASSERT_STREQ (parameterNames[midiInputOnOff], "MidiInput OnOff");
+
+    plugin.resume();
+    auto* e = plugin.effect;
+    e->setParameter (e, midiInputOnOff, 1.0f);
+
+    constexpr double tempo = 120.0;
+    const int blocks = (int) (3600.0 * sampleRate / blockSize);
+    std::vector<float> left (blockSize), right (blockSize);
+    float* outputs[] = { left.data(), right.data() };
+    float* inputs[] = { nullptr, nullptr };
+
+    // The two threads go in step: one change of each from the other thread every fourth block,
+    // so the hour holds as many changes however fast or busy the machine is.
+    std::atomic<int> played { 0 }, changed { 0 };
+    std::thread automation ([&]
+    {
+        for (int k = 0; 4 * k < blocks; ++k)
+        {
+            while (played.load() < 4 * k)
+                std::this_thread::sleep_for (std::chrono::microseconds (20));
+            e->setParameter (e, patternSnapshot, (float) ((k * 5) % 12) / 11.0f);
+            e->setParameter (e, swing, (float) (k % 90) / 100.0f);
+            changed.store (k + 1);
+        }
+    });
+
+    long long afterWarmUp = 0, peak = 0;
+    for (int block = 0; block < blocks; ++block)
+    {
+        auto& t = hostState().time;
+        t = {};
+        t.samplePos = (double) block * blockSize;
+        t.sampleRate = sampleRate;
+        t.tempo = tempo;
+        t.ppqPos = t.samplePos / sampleRate * tempo / 60.0;
+        t.flags = kVstPpqPosValid | kVstTempoValid | kVstTransportPlaying | (block == 0 ? kVstTransportChanged : 0);
+
+        while (changed.load() < block / 4)
+            std::this_thread::sleep_for (std::chrono::microseconds (20));
+
+        e->setParameter (e, patternSnapshot, (float) (block % 100) / 100.0f);
+        e->setParameter (e, swing, (float) (block % 70) / 100.0f);
+        if (block % 8 == 0)
+            sendNoteOn (plugin, 36 + (block / 8) % 12);
+
+        e->processReplacing (e, inputs, outputs, blockSize);
+        played.store (block + 1);
+
+        if (block % 4096 == 0)
+        {
+            const std::lock_guard<std::mutex> guard (hostState().lock);
+            hostState().sent.clear();
+        }
+
+        if (block % (blocks / 20) == 0)
+        {
+            // The first twentieth builds the history up to its budget.
+            const auto resident = residentKilobytes();
+            if (block == blocks / 20)
+                afterWarmUp = resident;
+            peak = std::max (peak, resident);
+            std::printf ("  %5.1f min of host time: %lld MB resident\n",
+                         block * (double) blockSize / sampleRate / 60.0, resident / 1024);
+            std::fflush (stdout);
+        }
+    }
+
+    automation.join();
+    const auto end = residentKilobytes();
+
+    ASSERT_GT (afterWarmUp, 0);
+    EXPECT_LT (std::max (peak, end), ceilingKilobytes)
+        << "the process grew to " << std::max (peak, end) / 1024 << " MB";
+    EXPECT_LT (end - afterWarmUp, 16 * 1024) << "it grew by " << (end - afterWarmUp) / 1024 << " MB after the warm-up";
 }
 
 int main (int argc, char** argv)

@@ -2,7 +2,13 @@
 // the plug-in sends. It is the timebase master (4/4 at a fixed tempo, so the host can read bars
 // and beats), plays, stops inside a step, resumes, locates while stopped and while rolling, and
 // writes every process cycle and every MIDI event of its input in the log format that
-// check_host_log.py reads:
+// check_host_log.py reads.
+//
+// The server runs in freewheel mode while the probe plays: cycles follow one another as fast as
+// the clients finish and the server waits for every client, so a busy machine slows the run down
+// but cannot make the server miss a cycle. The transport script runs inside the process
+// callback, cycle by cycle, so where a stop or a locate lands does not depend on when the main
+// thread gets the processor either.
 //
 //   tz_jack_probe SOURCE_PORT LOG_FILE
 //
@@ -60,7 +66,86 @@ struct Probe
     std::atomic<bool> jumpRequested { false };
     bool wasRolling = false;
     jack_nframes_t expectedFrame = 0;
+
+    // The transport script, run by the process thread once the main thread has set `go`.
+    struct Action
+    {
+        enum Kind { settle, locate, start, reach, stop } kind;
+        jack_nframes_t frame = 0;
+        bool rolling = false;
+    };
+    std::vector<Action> script;
+    std::atomic<bool> go { false };
+    std::atomic<size_t> nextAction { 0 };
+    int phase = 0;
+    unsigned cyclesInPhase = 0;
+    jack_nframes_t barLength = 0;
 };
+
+void fillBarsAndBeats (jack_position_t& pos, double rate);
+
+// One cycle of the transport script: issues the current action's request or checks whether it
+// has taken effect, and moves on when it has. `rolling` and `frame` are this cycle's.
+void runScript (Probe& p, bool rolling, jack_nframes_t frame)
+{
+    const auto index = p.nextAction.load (std::memory_order_relaxed);
+    if (! p.go.load (std::memory_order_acquire) || index >= p.script.size())
+        return;
+
+    auto& a = p.script[index];
+    bool done = false;
+
+    switch (a.kind)
+    {
+        case Probe::Action::settle:
+            // Some cycles in the new state, so the plug-in's handling of it is seen.
+            if (p.phase == 0 && rolling == a.rolling)
+                p.phase = 1;
+            done = p.phase == 1 && ++p.cyclesInPhase >= 8;
+            break;
+
+        case Probe::Action::locate:
+            if (p.phase == 0)
+            {
+                // The new bars and beats travel with the request: clients that read the
+                // transport in the cycle of the jump (jalv does) would otherwise see the new
+                // frame with the bars and beats that the timebase callback computed for the old
+                // one.
+                jack_position_t target {};
+                target.frame = a.frame;
+                fillBarsAndBeats (target, p.rate);
+                p.jumpRequested.store (true);
+                jack_transport_reposition (p.client, &target);
+                p.phase = 1;
+            }
+            else
+            {
+                done = frame >= a.frame && frame < a.frame + p.barLength;
+            }
+            break;
+
+        case Probe::Action::start:
+            jack_transport_start (p.client);
+            done = true;
+            break;
+
+        case Probe::Action::reach:
+            done = frame >= a.frame;
+            break;
+
+        case Probe::Action::stop:
+            jack_transport_stop (p.client);
+            a = { Probe::Action::settle, 0, false };
+            break;
+    }
+
+    if (done)
+    {
+        p.phase = 0;
+        p.cyclesInPhase = 0;
+        p.nextAction.store (index + 1, std::memory_order_release);
+    }
+}
 
 int xrun (void* arg)
 {
@@ -107,6 +192,7 @@ int process (jack_nframes_t n, void* arg)
     }
 
     p.count.store (c, std::memory_order_release);
+    runScript (p, rolling, pos.frame);
     p.frame.store (pos.frame, std::memory_order_relaxed);
     p.rolling.store (rolling, std::memory_order_relaxed);
     p.cycles.fetch_add (1, std::memory_order_release);
@@ -138,7 +224,8 @@ void timebase (jack_transport_state_t, jack_nframes_t, jack_position_t* pos, int
 
 bool waitFor (const char* what, const std::function<bool()>& done)
 {
-    for (int i = 0; i < 60000; ++i)
+    // Minutes: a freewheeling server on a loaded machine is slow, never stuck.
+    for (int i = 0; i < 300000; ++i)
     {
         if (done())
             return true;
@@ -186,40 +273,31 @@ int main (int argc, char** argv)
     }
 
     const auto bar = (jack_nframes_t) std::lround (p.rate * 60.0 / tempo * beatsPerBar);
-    const auto reach = [&p] (const char* what, jack_nframes_t f)
-    {
-        return waitFor (what, [&p, f] { return p.frame.load() >= f; });
-    };
-    const auto settle = [&p] (bool rolling)
-    {
-        // Some cycles in the new state, so the plug-in's handling of it is seen.
-        const auto start = p.cycles.load();
-        return waitFor ("the transport", [&p, rolling] { return p.rolling.load() == rolling; })
-            && waitFor ("cycles", [&p, start] { return p.cycles.load() >= start + 8; });
-    };
-    const auto locate = [&p, bar] (jack_nframes_t f)
-    {
-        // The new bars and beats travel with the request: clients that read the transport in
-        // the cycle of the jump (jalv does) would otherwise see the new frame with the bars
-        // and beats that the timebase callback computed for the old one.
-        jack_position_t target {};
-        target.frame = f;
-        fillBarsAndBeats (target, p.rate);
-        p.jumpRequested.store (true);
-        jack_transport_reposition (p.client, &target);
-        return waitFor ("the locate", [&p, f, bar] { const auto x = p.frame.load(); return x >= f && x < f + bar; });
-    };
-    const auto start = [&p] { jack_transport_start (p.client); return true; };
-    const auto stop = [&p, &settle] { jack_transport_stop (p.client); return settle (false); };
-
-    const bool ok = settle (false) && locate (0)
+    p.barLength = bar;
+    using A = Probe::Action;
+    p.script = {
+        { A::settle, 0, false }, { A::locate, 0 },
         // Two bars; the stop falls inside a step.
-        && start() && reach ("two bars", 2 * bar + 2500) && stop()
+        { A::start }, { A::reach, 2 * bar + 2500 }, { A::stop },
         // Resume where it stopped.
-        && start() && reach ("the resumed bar", 3 * bar + 1000) && stop()
+        { A::start }, { A::reach, 3 * bar + 1000 }, { A::stop },
         // Locate while stopped into a step and play, then jump back while rolling as a loop does.
-        && locate (6 * bar + 3000) && start() && reach ("a bar", 7 * bar)
-        && locate (5 * bar) && reach ("the bar after the jump", 6 * bar + 2000) && stop();
+        { A::locate, 6 * bar + 3000 }, { A::start }, { A::reach, 7 * bar },
+        { A::locate, 5 * bar }, { A::reach, 6 * bar + 2000 }, { A::stop },
+    };
+
+    if (jack_set_freewheel (p.client, 1) != 0)
+    {
+        std::fprintf (stderr, "FAIL: the server would not freewheel\n");
+        return 1;
+    }
+    // Switching to freewheel may itself count as a late cycle; what counts is what follows.
+    const auto cyclesBefore = p.cycles.load();
+    waitFor ("freewheeling cycles", [&p, cyclesBefore] { return p.cycles.load() >= cyclesBefore + 16; });
+    p.xruns.store (0);
+    p.go.store (true, std::memory_order_release);
+    const bool ok = waitFor ("the transport script", [&p] { return p.nextAction.load() >= p.script.size(); });
+    jack_set_freewheel (p.client, 0);
 
     jack_deactivate (p.client);
     jack_client_close (p.client);

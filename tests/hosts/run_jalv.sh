@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Plays the LV2 build in jalv on a private JACK dummy server and checks what it sent. The JACK
 # probe (JackProbe.cpp) is the server's timebase master, drives the transport and records the
-# plug-in's MIDI output; check_host_log.py compares the notes with the step grid. The dummy
-# server keeps real time (a faster clock makes it report overruns); the run takes about 15 s.
+# plug-in's MIDI output; check_host_log.py compares the notes with the step grid. The probe puts
+# the server in freewheel mode while it plays, so a busy machine makes the run slower, never
+# wrong; it takes a few seconds.
 #
 #   run_jalv.sh PROBE LV2_BUNDLE LV2_URI
 set -euo pipefail
@@ -46,11 +47,9 @@ export LV2_PATH=$WORK/lv2
 # a new server of the same name, so a test server that was killed must not leave a slot behind.
 export JACK_DEFAULT_SERVER=tz-jalv-host JACK_NO_START_SERVER=1 JACK_NO_AUDIO_RESERVATION=1
 
-# Real-time scheduling, where the machine allows it, keeps the server from missing cycles while
-# other work loads the machine.
-REALTIME=--no-realtime
-chrt -f 1 true 2> /dev/null && REALTIME=--realtime
-jackd $REALTIME -n "$JACK_DEFAULT_SERVER" -d dummy -r 48000 -p 512 > "$WORK/jackd.log" 2>&1 &
+# No real-time scheduling: the played part freewheels, and a real-time server that a busy machine
+# starves only stalls the rest of the machine.
+jackd --no-realtime -n "$JACK_DEFAULT_SERVER" -d dummy -r 48000 -p 512 > "$WORK/jackd.log" 2>&1 &
 JACKD_PID=$!
 if ! jack_wait -w -t 10 > /dev/null 2>&1; then
     echo "FAIL: the JACK dummy server did not start"
@@ -59,7 +58,8 @@ if ! jack_wait -w -t 10 > /dev/null 2>&1; then
 fi
 
 # One session: a fresh jalv with the plug-in, driven and recorded by the probe. Returns the
-# probe's status: 3 when the server missed cycles, which says nothing about the plug-in.
+# probe's status: 3 when the server missed cycles (which freewheeling rules out; kept as a guard,
+# since such a run says nothing about the plug-in).
 play_session() {
     # jalv reads commands from its standard input and quits at its end: keep it open.
     rm -f "$WORK/jalv.in"

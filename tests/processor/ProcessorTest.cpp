@@ -213,6 +213,60 @@ TEST (UndoGrouping, ChangesWithin50msFormOneStep)
     }
 }
 
+// A host automating the pattern selector and a knob without ever pausing for the grouping time:
+// the history closes transactions by size and drops the oldest, so it stays within its budget,
+// and what it keeps still undoes and redoes exactly.
+TEST (UndoGrouping, AnEndlessStreamStaysWithinItsBudgetAndItsLastStepsUndoExactly)
+{
+    ProcessorFixture f;
+    tztest::pumpMessages (120);
+    auto& p = *f.processor;
+    auto& history = p.getUndoManager();
+    history.clearUndoHistory();
+    const auto document = [&p] { return p.createStateDocument()->toString(); };
+
+    // No message is dispatched in the loop, so only a transaction's size can close it.
+    juce::String beforeLastTransaction;
+    int transactionsStarted = 0;
+    // Enough steps to fill the history's budget about twice over.
+    for (int k = 0; k < 12000; ++k)
+    {
+        // A closed transaction reports no actions: the next step opens a new one.
+        if (history.getNumActionsInCurrentTransaction() == 0)
+        {
+            beforeLastTransaction = document();
+            ++transactionsStarted;
+        }
+
+        if (k % 2 == 0)
+            f.set ("hexa_pitch_step1", (float) (k % 13));
+        else
+            p.setParameterNormalised (TzParamTable::patternSnapshot, (float) ((k / 2) % 12) / 11.0f);
+    }
+
+    EXPECT_GT (transactionsStarted, 40);
+    EXPECT_LE (history.getNumberOfUnitsTakenUpByStoredCommands(),
+               TzParamBase::undoHistoryBudgetBytes + TzParamBase::undoTransactionBudgetBytes);
+
+    const auto last = document();
+    tztest::pumpMessages (120);
+    ASSERT_TRUE (p.canUndo());
+    p.undo();
+    EXPECT_EQ (document(), beforeLastTransaction);
+    p.redo();
+    EXPECT_EQ (document(), last);
+
+    // The oldest were dropped, yet more than the last one is kept.
+    int undone = 0;
+    while (p.canUndo() && undone < transactionsStarted)
+    {
+        p.undo();
+        ++undone;
+    }
+    EXPECT_GT (undone, 8);
+    EXPECT_LT (undone, transactionsStarted);
+}
+
 TEST (Construction, AnnouncesEveryParameterOnceWithItsDefault)
 {
     ProcessorFixture f;

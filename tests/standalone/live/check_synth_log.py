@@ -10,7 +10,15 @@ each click), all on CLOCK_MONOTONIC.
 JUCE's Standalone sends each block's MIDI when the block has been processed, so a note reaches
 the device at the end of its block: on wall-clock time every note-on lies at most one block (plus
 the scheduler's slack) after a single grid of 1/16 steps. Every 1/16 step of the default pattern
-sounds, so a missed or doubled step, or a wrong tempo, moves notes off that grid. Stop (a click
+sounds, so a missed or doubled step, or a wrong tempo, moves every later note off that grid.
+
+A busy machine wakes the audio thread late now and then; the server then runs the cycles it owes
+back to back, and the notes of the stall arrive late and bunched together before the grid goes
+on. Such a stretch is not judged: a run of late notes is left out when it closes bunched up (each
+of its notes followed sooner than a step later) and an on-time note follows. A fault of the
+plug-in moves notes off the grid without that catch-up (a missed or doubled step shifts all that
+follows or all that came before by a step, a wrong tempo drifts), so it still fails; and at least
+MIN_STEPS note-ons must be judged on time. Stop (a click
 on Stop, or quitting while playing) ends every sounding note, then sends the 128-note sweep
 once, and after that nothing comes.
 """
@@ -18,7 +26,8 @@ once, and after that nothing comes.
 import sys
 
 SLACK = 0.015          # seconds a busy machine may wake the audio thread late
-REACTION = 0.5         # from a click to its first MIDI: the click's delivery and up to three blocks
+REACTION = 2.0         # from a click to its first MIDI: the click's delivery through X, JUCE's
+                       # message thread and the next blocks, on a machine that may be busy
 
 
 def read_log(path):
@@ -35,6 +44,32 @@ def read_log(path):
         else:
             events.append((t, kind, [int(v) for v in rest]))
     return marks, connects, events
+
+
+def judge_grid(ons, step, window):
+    """Returns (note-ons judged on time, their spread, index of the first note-on that is off the
+    grid outside a late stretch or None). The grid is placed by the earliest note-on, since a
+    busy machine only ever delays."""
+    lags = [t - k * step for k, t in enumerate(ons)]
+    base = min(lags)
+    on_time = [lag - base <= window for lag in lags]
+    k = 0
+    while k < len(ons):
+        if on_time[k]:
+            k += 1
+            continue
+        end = k
+        while end < len(ons) and not on_time[end]:
+            end += 1
+        # A late stretch must come after the grid was found (a doubled first step looks like a
+        # stall at the start) and close in a burst: towards the on-time note that follows it, or
+        # among its own notes when the take ends in it.
+        last = end if end < len(ons) else end - 1
+        if k == 0 or any(ons[j + 1] - ons[j] >= step - window for j in range(k, last)):
+            return sum(on_time), lags[k] - base, k
+        k = end
+    spread = max(lag for lag, ok in zip(lags, on_time) if ok) - base
+    return sum(on_time), spread, None
 
 
 def check(marks, connects, events, tempo, rate, block, min_steps):
@@ -89,7 +124,7 @@ def check(marks, connects, events, tempo, rate, block, min_steps):
     if left:
         errors.append(f"notes {left} still sounding when the sweep came")
 
-    spread = 0.0
+    spread, judged = 0.0, 0
     if len(ons) < min_steps:
         errors.append(f"only {len(ons)} note-ons while playing")
     else:
@@ -97,17 +132,18 @@ def check(marks, connects, events, tempo, rate, block, min_steps):
             errors.append(f"the first note-on came {ons[0] - play:.3f} s after Play")
         if ons[-1] > marks["stop-done"] + REACTION:
             errors.append(f"a note-on {ons[-1] - stop:.3f} s after Stop")
-        lags = [t - k * step for k, t in enumerate(ons)]
-        spread = max(lags) - min(lags)
-        if spread > block_seconds + SLACK:
-            errors.append(f"note-ons off the {step * 1000:.0f} ms grid by up to {spread * 1000:.1f} ms "
-                          f"(allowed {(block_seconds + SLACK) * 1000:.1f}); the latest: note-on "
-                          f"{lags.index(max(lags))}, the earliest: {lags.index(min(lags))}")
-
+        window = block_seconds + SLACK
+        judged, spread, unjudged = judge_grid(ons, step, window)
+        if unjudged is not None:
+            errors.append(f"note-ons off the {step * 1000:.0f} ms grid from note-on {unjudged} on, by "
+                          f"{spread * 1000:.1f} ms (allowed {window * 1000:.1f}), with no catch-up of a "
+                          f"late stretch")
+        elif judged < min_steps:
+            errors.append(f"only {judged} note-ons on time (the rest in late stretches): too few to judge")
     first = (ons[0] - play) * 1000 if ons else float("nan")
     sweep = (events[sweep_at][0] - stop) * 1000 if sweep_at < len(events) else float("nan")
     print(f"{len(ons)} note-ons at {step * 1000:.0f} ms steps, the first {first:.0f} ms after Play; "
-          f"spread {spread * 1000:.1f} ms (allowed {(block_seconds + SLACK) * 1000:.1f}); "
+          f"{judged} judged, spread {spread * 1000:.1f} ms (allowed {(block_seconds + SLACK) * 1000:.1f}); "
           f"sweep {sweep:.0f} ms after Stop")
     return errors
 

@@ -4,6 +4,7 @@
 #   settings SOURCE [ATTRIBUTES]         the settings file: transport source, extra DEVICESETUP attributes
 #   start_app [VAR=VALUE ...]            starts $app with these in its environment only; sets $window
 #   press_play (point_at_play, then a click) / stop_app / fail MESSAGE
+#   shot NAME / changes_from SHOT X Y W H / keeps_changing X Y W H / holds_still X Y W H
 # Everything started is ended when the sourcing script exits.
 
 pids=()
@@ -32,9 +33,11 @@ live_session_begin()
 
     Xvfb "$DISPLAY" -screen 0 1400x1000x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
     pids+=($!)
-    jackd -n "$server" -d dummy -r 48000 -p 1024 >"$work/jackd.log" 2>&1 &
+    # A generous client timeout: on a busy machine a late process callback is a late cycle, not a
+    # client thrown off the server.
+    jackd -t 5000 -n "$server" -d dummy -r 48000 -p 1024 >"$work/jackd.log" 2>&1 &
     pids+=($!)
-    for _ in $(seq 50); do jack_lsp >/dev/null 2>&1 && break; sleep 0.1; done
+    for _ in $(seq 300); do jack_lsp >/dev/null 2>&1 && break; sleep 0.1; done
     jack_lsp >/dev/null 2>&1 || fail "no JACK server"
 }
 
@@ -60,15 +63,20 @@ start_app()
     app_pid=$!
     pids+=($app_pid)
     window=""
-    for _ in $(seq 100); do
+    for _ in $(seq 600); do
         window="$(xdotool search --name '^TZ-Orvane_free$' 2>/dev/null | head -1 || true)"
         [ -n "$window" ] && break
         sleep 0.1
     done
     [ -n "$window" ] || fail "no Standalone window"
-    sleep 2.5
-    eval "$(xdotool getwindowgeometry --shell "$window")"
+    for _ in $(seq 300); do
+        jack_lsp 2>/dev/null | grep -q "TZ-Orvane_free" && break
+        sleep 0.1
+    done
     jack_lsp | grep -q "TZ-Orvane_free" || fail "the Standalone did not join the JACK server"
+    # The window settles to its final size once the editor is in it.
+    sleep 1
+    eval "$(xdotool getwindowgeometry --shell "$window")"
 }
 
 stop_app()
@@ -84,3 +92,53 @@ point_at_play()
 }
 
 press_play() { point_at_play; xdotool click 1; }
+
+# A dump of the window under the name given; echoes its path.
+shot_count=0
+shot()
+{
+    shot_count=$((shot_count + 1))
+    xwd -silent -id "$window" -out "$work/$1-$shot_count.xwd"
+    echo "$work/$1-$shot_count.xwd"
+}
+
+# What the window shows is waited for, not slept for: on a busy machine a repaint can come
+# seconds late. Each check looks again until it holds or `patience` seconds have passed, so a
+# slow machine takes longer but judges the same thing.
+patience=20
+
+# Echoes the first dump (taken every half second) whose area differs from SHOT's; fails when none
+# does within the patience.
+changes_from()
+{
+    local reference="$1"; shift
+    local deadline=$((SECONDS + patience)) next
+    while [ $SECONDS -lt $deadline ]; do
+        next="$(shot change)"
+        if ! python3 "$image" same "$reference" "$next" "$@"; then echo "$next"; return 0; fi
+        sleep 0.5
+    done
+    return 1
+}
+
+# The area moves: a dump differs from the one before it, twice in a row.
+keeps_changing()
+{
+    local first second
+    first="$(shot moving)"
+    second="$(changes_from "$first" "$@")" || return 1
+    changes_from "$second" "$@" >/dev/null
+}
+
+# The area stands still: three dumps over more than two seconds are the same. A display that
+# moves every beat cannot look still that long, however late its repaints come; one that is still
+# catching up with a stop is waited for.
+holds_still()
+{
+    local deadline=$((SECONDS + patience)) a b c
+    while [ $SECONDS -lt $deadline ]; do
+        a="$(shot still)"; sleep 1.1; b="$(shot still)"; sleep 1.1; c="$(shot still)"
+        python3 "$image" same "$a" "$b" "$@" && python3 "$image" same "$b" "$c" "$@" && return 0
+    done
+    return 1
+}

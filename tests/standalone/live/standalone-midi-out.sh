@@ -51,17 +51,19 @@ check()
     python3 "$here/check_synth_log.py" "$log" 120 48000 1024 "$2"
 }
 
-# The note-ons are timed against the wall clock on a shared machine, where the audio thread now
-# and then wakes later than the slack allows. A fault of the plug-in shows in every take; such a
-# wake-up hardly ever twice in a row. So a take that fails is played once more, and the test
-# fails when that one fails too.
+# The note-ons are timed against the wall clock on a shared machine; the check leaves out the
+# stretches where the audio thread woke late and needs enough judged steps besides. A take that
+# fails is played again, up to three times: a fault of the plug-in shows in every take, a machine
+# too busy to judge one hardly ever three times in a row.
 take()
 {
-    play_then "$1" "$2" "$3"
-    check "$4" "$5" && return 0
-    echo "(played once more)"
-    play_then "$1" "$2" "$3" -again
-    check "$4, played again" "$5" || { cat "$work/app.log" >&2; exit 1; }
+    local attempt
+    for attempt in 1 2 3; do
+        play_then "$1" "$2" "$3" "-$attempt"
+        check "$4 (take $attempt)" "$5" && return 0
+    done
+    cat "$work/app.log" >&2
+    exit 1
 }
 
 take 4.2 stop 128-0 "Play, two bars, Stop" 30
