@@ -93,13 +93,14 @@ point_at_play()
 
 press_play() { point_at_play; xdotool click 1; }
 
-# A dump of the window under the name given; echoes its path.
-shot_count=0
+# A dump of the window, in a file of its own named after the name given; echoes its path. (Shots
+# are taken inside command substitutions, so no counter of this shell could number them.)
 shot()
 {
-    shot_count=$((shot_count + 1))
-    xwd -silent -id "$window" -out "$work/$1-$shot_count.xwd"
-    echo "$work/$1-$shot_count.xwd"
+    local file
+    file="$(mktemp "$work/$1-XXXXXX.xwd")"
+    xwd -silent -id "$window" -out "$file"
+    echo "$file"
 }
 
 # What the window shows is waited for, not slept for: on a busy machine a repaint can come
