@@ -1,7 +1,8 @@
-# A format wrapper may compile a patched copy of JUCE 7.0.5's client instead of the system's (see
+# Two format wrappers compile a patched copy of JUCE 7.0.5's client instead of the system's (see
 # each patch's header):
 #   LV2   the play head loses the position under Ardour, jalv and Carla, and the plug-in
-#         description shows hosts numbers instead of the parameters' texts.
+#         description shows hosts numbers instead of the parameters' texts;
+#   VST3  a process call whose buffers do not match the buses reads and writes past the host's.
 # Each copy is made and patched at configure time in the build folder, the patches in the order
 # given; only that format's target compiles it.
 
@@ -56,4 +57,9 @@ if("LV2" IN_LIST TZ_FORMATS)
     tz_patch_juce_client(LV2 LV2/juce_LV2_Client.cpp
         "${CMAKE_CURRENT_LIST_DIR}/lv2/juce-7.0.5-lv2-position.patch"
         "${CMAKE_CURRENT_LIST_DIR}/lv2/juce-7.0.5-lv2-parameter-texts.patch")
+endif()
+
+if("VST3" IN_LIST TZ_FORMATS)
+    tz_patch_juce_client(VST3 VST3/juce_VST3_Wrapper.cpp
+        "${CMAKE_CURRENT_LIST_DIR}/vst3/juce-7.0.5-vst3-buses.patch")
 endif()
