@@ -17,6 +17,8 @@
 #include "pluginterfaces/vst/ivstprocesscontext.h"
 #include "public.sdk/source/common/memorystream.h"
 
+#include "../support/StepGrid.h"
+
 #include <gtest/gtest.h>
 
 #include <dlfcn.h>
@@ -318,20 +320,7 @@ Vst::ProcessContext rollingAt (long long position)
     return c;
 }
 
-// The first sample at or after `from` where the step number floor(phase x 15.9999), taken exactly
-// from the host's position, changes ("1/16": 16 steps over four beats).
-long long nextStepStart (long long from)
-{
-    const auto stepAt = [] (long long sample)
-    {
-        const double bars = (double) sample / sampleRate * tempo / 60.0 / 4.0;
-        return (long long) std::floor (bars) * 16 + (long long) std::floor ((bars - std::floor (bars)) * 15.9999);
-    };
-
-    for (auto t = std::max (from, 1LL);; ++t)
-        if (stepAt (t) != stepAt (t - 1))
-            return t;
-}
+long long nextStepStart (long long from) { return stepgrid::nextStepStart (from, sampleRate, tempo); }
 
 class Vst3Host : public ::testing::Test
 {

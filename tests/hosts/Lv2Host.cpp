@@ -15,6 +15,8 @@
 #include <lv2/time/time.h>
 #include <lv2/urid/urid.h>
 
+#include "../support/StepGrid.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -237,13 +239,6 @@ private:
 };
 
 //==============================================================================
-// The step number floor(phase x 15.9999) at a position in quarter notes ("1/16": 16 steps a bar).
-long long stepAt (double ppq)
-{
-    const auto bars = ppq / 4.0;
-    return (long long) std::floor (bars) * 16 + (long long) std::floor ((bars - std::floor (bars)) * 15.9999);
-}
-
 // How a host writes time:beat beside the bar and the beat within it.
 enum class BeatKind
 {
@@ -324,7 +319,7 @@ TEST_F (Lv2Host, PlaysOnTheStepGridWhateverTheHostSendsAsTimeBeat)
         {
             std::vector<long long> expected { 0 };   // samples into the span
             for (long long t = 1; t < span.samples; ++t)
-                if (stepAt (span.startPpq + (double) t / samplesPerQuarter) != stepAt (span.startPpq + (double) (t - 1) / samplesPerQuarter))
+                if (stepgrid::stepAt (span.startPpq + (double) t / samplesPerQuarter) != stepgrid::stepAt (span.startPpq + (double) (t - 1) / samplesPerQuarter))
                     expected.push_back (t);
 
             std::vector<long long> noteOns;
