@@ -102,6 +102,29 @@ public:
 };
 IMPLEMENT_FUNKNOWN_METHODS (EventList, Vst::IEventList, Vst::IEventList::iid)
 
+// What the controller tells the host of its own accord.
+class ComponentHandler : public Vst::IComponentHandler
+{
+public:
+    ComponentHandler() { FUNKNOWN_CTOR }
+    virtual ~ComponentHandler() { FUNKNOWN_DTOR }
+
+    tresult PLUGIN_API beginEdit (Vst::ParamID) override { return kResultOk; }
+    tresult PLUGIN_API endEdit (Vst::ParamID) override { return kResultOk; }
+    tresult PLUGIN_API restartComponent (int32) override { return kResultOk; }
+
+    tresult PLUGIN_API performEdit (Vst::ParamID id, Vst::ParamValue value) override
+    {
+        edits.push_back ({ id, value });
+        return kResultOk;
+    }
+
+    std::vector<std::pair<Vst::ParamID, Vst::ParamValue>> edits;
+
+    DECLARE_FUNKNOWN_METHODS
+};
+IMPLEMENT_FUNKNOWN_METHODS (ComponentHandler, Vst::IComponentHandler, Vst::IComponentHandler::iid)
+
 //==============================================================================
 IPluginFactory* factory()
 {
@@ -178,6 +201,7 @@ public:
 
         if (controller == nullptr || controller->initialize (&host) != kResultOk)
             return;
+        controller->setComponentHandler (&handler);
 
         componentPoint = queryFrom<Vst::IConnectionPoint> (component);
         controllerPoint = queryFrom<Vst::IConnectionPoint> (controller);
@@ -217,6 +241,7 @@ public:
                 point->release();
         if (controller != nullptr)
         {
+            controller->setComponentHandler (nullptr);
             controller->terminate();
             controller->release();
         }
@@ -294,6 +319,7 @@ public:
     }
 
     HostApplication host;
+    ComponentHandler handler;
     Vst::IComponent* component = nullptr;
     Vst::IEditController* controller = nullptr;
     Vst::IAudioProcessor* processor = nullptr;
@@ -415,17 +441,34 @@ TEST_F (Vst3Host, OffersItsOwnParametersAndBypassWithTheIdsProjectsSaved)
     EXPECT_EQ (offered, savedParameterIds);
 }
 
-TEST_F (Vst3Host, EveryParameterReadsItsDefaultRightAfterLoading)
+// Right after loading, and still after the first blocks, as a freshly inserted plug-in is seen;
+// nor does the controller tell the host of any other value.
+TEST_F (Vst3Host, EveryParameterReadsItsDefaultRightAfterLoadingAndPlaying)
 {
-    int checked = 0;
-    for (int32 i = 0; i < plugin.controller->getParameterCount(); ++i)
+    std::map<Vst::ParamID, double> defaults;
+    const auto expectDefaults = [&] (const char* when)
     {
-        Vst::ParameterInfo info {};
-        ASSERT_EQ (plugin.controller->getParameterInfo (i, info), kResultOk);
-        EXPECT_NEAR (plugin.controller->getParamNormalized (info.id), info.defaultNormalizedValue, 1.0e-6)
-            << toUtf8 (info.title);
-        ++checked;
+        for (int32 i = 0; i < plugin.controller->getParameterCount(); ++i)
+        {
+            Vst::ParameterInfo info {};
+            ASSERT_EQ (plugin.controller->getParameterInfo (i, info), kResultOk);
+            EXPECT_NEAR (plugin.controller->getParamNormalized (info.id), info.defaultNormalizedValue, 1.0e-6)
+                << toUtf8 (info.title) << " " << when;
+            defaults[info.id] = info.defaultNormalizedValue;
+        }
+    };
+
+    expectDefaults ("after loading");
+    plugin.startProcessing();
+    for (long long position = 0; position < 40 * blockSize; position += blockSize)
+    {
+        auto context = rollingAt (position);
+        plugin.process (&context, position);
     }
+    expectDefaults ("after playing");
+
+    for (const auto& [id, value] : plugin.handler.edits)
+        EXPECT_NEAR (value, defaults[id], 1.0e-6) << "the controller told the host of parameter " << id;
 
     // Defaults that are not at the start of their range, so that a list of zeros cannot pass.
     const auto valueText = [&] (const char* title)
@@ -438,7 +481,7 @@ TEST_F (Vst3Host, EveryParameterReadsItsDefaultRightAfterLoading)
     EXPECT_EQ (valueText ("Hexa Prob"), "100");
     EXPECT_EQ (valueText ("Chainer Size"), "4");
     EXPECT_EQ (valueText ("Global Clock"), "1/16");
-    EXPECT_GT (checked, 0);
+    EXPECT_FALSE (defaults.empty());
 }
 
 // "No position means not playing", as in the VST2 build: a rolling transport without a musical
