@@ -44,6 +44,7 @@ public:
     // The play head the transport is read from, refreshed by the processor before every block.
     void setHostPlayHead (juce::AudioPlayHead* newPlayHead)  { hostPlayHead = newPlayHead; }
     void setCarriesPositionForward (bool shouldCarry)         { transport.setCarriesPositionForward (shouldCarry); }
+    void setNeedsBarForZeroPosition (bool shouldNeed)         { transport.setNeedsBarForZeroPosition (shouldNeed); }
 
     // What the host is sent is recorded there as it is written; set before playback.
     void setPlayedNoteRecorder (TzPlayedNoteRecorder* recorder) { playedNotes = recorder; }

@@ -8,14 +8,17 @@ TzTransportFollower::Transport TzTransportFollower::read (juce::AudioPlayHead* p
     {
         if (const auto position = playHead->getPosition())
         {
-            if (const auto ppq = position->getPpqPosition())
+            const auto ppq = position->getPpqPosition();
+            const auto barStart = position->getPpqPositionOfLastBarStart();
+
+            if (ppq && ! (needsBarForZero && *ppq == 0.0 && ! barStart))
             {
                 t.valid = true;
                 t.playing = position->getIsPlaying();
                 t.ppq = *ppq;
                 t.tempo = position->getBpm().orFallback (0.0);
 
-                if (const auto barStart = position->getPpqPositionOfLastBarStart())
+                if (barStart)
                 {
                     t.hasBarStart = true;
                     t.barStart = *barStart;

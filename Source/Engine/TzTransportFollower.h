@@ -6,6 +6,11 @@
 // when the transport changes; the build's patched LV2 client carries it forward itself, and for
 // that format the follower does the same should a block still come without one. Every other
 // format keeps the plain rule: no position means not playing.
+//
+// Some VST3 hosts mark a musical position valid that they do not have: Carla's own VST3 host,
+// under a transport that gives no bars and beats, says 0 in every block while it rolls. Hosts that
+// have a position give the bar it lies in too, so for that format a position of exactly 0 without
+// its bar counts as none, as it does in every other format where the host gives none.
 class TzTransportFollower
 {
 public:
@@ -25,10 +30,13 @@ public:
     void setCarriesPositionForward (bool shouldCarry)    { carriesForward = shouldCarry; }
     bool carriesPositionForward() const                   { return carriesForward; }
 
+    void setNeedsBarForZeroPosition (bool shouldNeed)    { needsBarForZero = shouldNeed; }
+
     Transport read (juce::AudioPlayHead* playHead, int numSamples, double sampleRate);
 
 private:
     bool carriesForward = false;
+    bool needsBarForZero = false;
     bool haveLast = false;
     Transport last;
 };

@@ -29,6 +29,8 @@ TzorvaneAudioProcessor::TzorvaneAudioProcessor (const juce::File& settingsFolder
 
     // JUCE's LV2 wrapper reports a position only in blocks where the host sent one.
     engine->setCarriesPositionForward (wrapperType == wrapperType_LV2);
+    // Some VST3 hosts say 0 in every block when they have no musical position.
+    engine->setNeedsBarForZeroPosition (wrapperType == wrapperType_VST3);
 
     // JUCE's Standalone player gives no musical position and no playing flag.
     if (wrapperType == wrapperType_Standalone)

@@ -5,6 +5,8 @@
 
 #include <fst/aeffectx.h>
 
+#include "../support/StepGrid.h"
+
 #include <gtest/gtest.h>
 
 #include <dlfcn.h>
@@ -529,6 +531,50 @@ TEST_F (Vst2Host, StoppingTheTransportSendsNoteOffsForEveryNote)
     EXPECT_EQ (peak, 0.0f);
 }
 
+// No position means not playing (as in the VST3 build): a transport that rolls without a musical
+// position plays nothing, so there is nothing to end when it stops; a position makes it play.
+TEST_F (Vst2Host, ARollingTransportWithoutAMusicalPositionPlaysNothing)
+{
+    {
+        const std::lock_guard<std::mutex> guard (hostState().lock);
+        hostState().sent.clear();
+    }
+    plugin.resume();
+
+    std::vector<float> left (blockSize), right (blockSize);
+    float* outputs[] = { left.data(), right.data() };
+    float* inputs[] = { nullptr, nullptr };
+
+    const auto sentIn = [] (int firstBlock, int endBlock)
+    {
+        const std::lock_guard<std::mutex> guard (hostState().lock);
+        return std::count_if (hostState().sent.begin(), hostState().sent.end(),
+                              [&] (const SentMidi& m) { return m.block >= firstBlock && m.block < endBlock; });
+    };
+
+    constexpr double tempo = 120.0;
+    for (int block = 0; block < 100; ++block)
+    {
+        auto& t = hostState().time;
+        t = {};
+        t.samplePos = (double) block * blockSize;
+        t.sampleRate = sampleRate;
+        t.tempo = tempo;
+        t.ppqPos = t.samplePos / sampleRate * tempo / 60.0;
+        // Rolling without a position, stopped, then rolling with one.
+        const bool rolling = block < 60 || block >= 70;
+        t.flags = kVstTempoValid | (rolling ? kVstTransportPlaying : 0) | (block >= 70 ? kVstPpqPosValid : 0);
+        {
+            const std::lock_guard<std::mutex> guard (hostState().lock);
+            hostState().currentBlock = block;
+        }
+        plugin.effect->processReplacing (plugin.effect, inputs, outputs, blockSize);
+    }
+
+    EXPECT_EQ (sentIn (0, 70), 0) << "sent while rolling without a position or after it stopped";
+    EXPECT_GT (sentIn (70, 100), 0) << "nothing played once the host gave a position";
+}
+
 //==============================================================================
 namespace
 {
@@ -613,20 +659,7 @@ public:
         return notes;
     }
 
-    // The first sample at or after `from` where the step number floor(phase x 15.9999), taken
-    // exactly from the host's position, changes ("1/16": 16 steps over four beats).
-    static long long nextStepStart (long long from)
-    {
-        const auto stepAt = [] (long long sample)
-        {
-            const double bars = (double) sample / sampleRate * tempo / 60.0 / 4.0;
-            return (long long) std::floor (bars) * 16 + (long long) std::floor ((bars - std::floor (bars)) * 15.9999);
-        };
-
-        for (auto t = std::max (from, 1LL);; ++t)
-            if (stepAt (t) != stepAt (t - 1))
-                return t;
-    }
+    static long long nextStepStart (long long from) { return stepgrid::nextStepStart (from, sampleRate, tempo); }
 
     long long position = 0;
     static constexpr double tempo = 120.0;
