@@ -17,7 +17,7 @@ import tempfile
 import unittest
 import zlib
 
-import mido
+from midi_reading import notes
 
 RENDER = sys.argv.pop(1)
 
@@ -69,24 +69,10 @@ def read_png(path):
     return width, height, rows
 
 
-def notes_of_midi_file(path):
-    """(start, end, note) in quarter notes of every note in the file."""
-    midi = mido.MidiFile(path)
-    tick, started, found = 0, {}, []
-    for message in midi.tracks[1]:
-        tick += message.time
-        if message.type in ('note_off', 'note_on') and message.note in started:
-            on = started.pop(message.note)
-            found.append((on / midi.ticks_per_beat, tick / midi.ticks_per_beat, message.note))
-        if message.type == 'note_on' and message.velocity > 0:
-            started[message.note] = tick
-    return found
-
-
 class Layout:
-    def __init__(self, notes, quarters):
-        low = min((n for _, _, n in notes), default=60) - 2
-        high = max((n for _, _, n in notes), default=60) + 2
+    def __init__(self, played, quarters):
+        low = min((n for _, _, n in played), default=60) - 2
+        high = max((n for _, _, n in played), default=60) + 2
         while high - low + 1 < 25:
             high += 1
             if high - low + 1 < 25:
@@ -133,16 +119,17 @@ class PictureTest(unittest.TestCase):
                                         capture_output=True, text=True, timeout=120)
                 self.assertEqual(result.returncode, 0, result.stderr)
 
-                notes = notes_of_midi_file(midi)
-                self.assertGreater(len(notes), 0)
-                layout = Layout(notes, bars * 4.0)
+                # (start, end, note) in quarter notes.
+                played = [(on / 960, (on + length) / 960, note) for on, length, note in notes(midi)]
+                self.assertGreater(len(played), 0)
+                layout = Layout(played, bars * 4.0)
                 width, height, pixels = read_png(png)
                 self.assertEqual((width, height), (layout.width, layout.height))
 
                 # Each note is a bar in its row; its inside, a pixel clear of where its ends are
                 # rounded to, is note colour throughout.
                 allowed = set()
-                for start, end, note in notes:
+                for start, end, note in played:
                     x0, x1 = layout.x(start), min(layout.grid_right, max(layout.x(start) + 1, layout.x(end)))
                     top = layout.row_top(note) + 1
                     for y in range(top, top + ROW - 2):
