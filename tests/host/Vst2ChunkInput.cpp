@@ -8,7 +8,7 @@
 // byte for byte as it was, an accepted one must give a state that restores to itself and, when
 // a reference chunk is given, the state that the reference gives.
 
-#include <fst/aeffectx.h>
+#include "Vst2Chunk.h"
 
 #include <dlfcn.h>
 
@@ -33,29 +33,6 @@ VstIntPtr hostCallback (AEffect*, int opcode, int, VstIntPtr, void*, float)
         case audioMasterGetBlockSize:   return 512;
         default:                        return 0;
     }
-}
-
-std::string chunkOf (AEffect* effect)
-{
-    void* data = nullptr;
-    const auto size = effect->dispatcher (effect, effGetChunk, 0, 0, &data, 0.0f);
-    return data != nullptr && size > 0 ? std::string (static_cast<const char*> (data), (size_t) size) : std::string();
-}
-
-// The state once the plug-in has taken in the parameter changes a host made from its own thread
-// (the plug-in hands some of that work to its message thread).
-std::string settledChunkOf (AEffect* effect)
-{
-    auto chunk = chunkOf (effect);
-    for (int attempt = 0; attempt < 40; ++attempt)
-    {
-        std::this_thread::sleep_for (std::chrono::milliseconds (50));
-        auto again = chunkOf (effect);
-        if (again == chunk)
-            break;
-        chunk = std::move (again);
-    }
-    return chunk;
 }
 
 std::string readFile (const char* path)
