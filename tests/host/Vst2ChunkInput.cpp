@@ -8,17 +8,13 @@
 // byte for byte as it was, an accepted one must give a state that restores to itself and, when
 // a reference chunk is given, the state that the reference gives.
 
-#include "Vst2Chunk.h"
-
-#include <dlfcn.h>
+#include "Vst2ToolSupport.h"
 
 #include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <thread>
 
@@ -33,20 +29,6 @@ VstIntPtr hostCallback (AEffect*, int opcode, int, VstIntPtr, void*, float)
         case audioMasterGetBlockSize:   return 512;
         default:                        return 0;
     }
-}
-
-std::string readFile (const char* path)
-{
-    std::ifstream in (path, std::ios::binary);
-    return std::string ((std::istreambuf_iterator<char> (in)), std::istreambuf_iterator<char>());
-}
-
-using PluginEntry = AEffect* (*) (audioMasterCallback);
-
-int fail (const std::string& why)
-{
-    std::fprintf (stderr, "%s\n", why.c_str());
-    return 1;
 }
 
 // One instance, given a state of its own first (parameters away from their defaults).
@@ -105,13 +87,10 @@ int main (int argc, char** argv)
     const auto input = readFile (argv[2]);
     const auto reference = argc == 5 ? readFile (argv[4]) : std::string();
 
-    void* library = dlopen (argv[1], RTLD_NOW | RTLD_LOCAL);
-    if (library == nullptr)
-        return fail (dlerror());
-
-    const auto entry = reinterpret_cast<PluginEntry> (dlsym (library, "VSTPluginMain"));
+    std::string loadError;
+    const auto entry = loadPluginEntry (argv[1], loadError);
     if (entry == nullptr)
-        return fail ("the plug-in has no VSTPluginMain");
+        return fail (loadError);
 
     Instance instance (entry);
     auto* effect = instance.effect;

@@ -9,17 +9,13 @@
 // as "on <sample> <note> <velocity>", its sample counted from the start. The restored state must
 // restore to itself in a second instance.
 
-#include "Vst2Chunk.h"
-
-#include <dlfcn.h>
+#include "Vst2ToolSupport.h"
 
 #include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <fstream>
-#include <iterator>
 #include <string>
 #include <thread>
 #include <vector>
@@ -72,14 +68,6 @@ VstIntPtr hostCallback (AEffect*, int opcode, int, VstIntPtr, void* ptr, float)
     }
 }
 
-using PluginEntry = AEffect* (*) (audioMasterCallback);
-
-int fail (const std::string& why)
-{
-    std::fprintf (stderr, "%s\n", why.c_str());
-    return 1;
-}
-
 void restore (AEffect* effect, std::string chunk)
 {
     effect->dispatcher (effect, effSetChunk, 0, (VstIntPtr) chunk.size(), chunk.data(), 0.0f);
@@ -119,18 +107,14 @@ int main (int argc, char** argv)
     if (argc != 5)
         return fail ("usage: tz_vst2_play_preset <plugin.so> <preset file> <chunk out> <bars>");
 
-    std::ifstream in (argv[2], std::ios::binary);
-    const std::string preset ((std::istreambuf_iterator<char> (in)), std::istreambuf_iterator<char>());
+    const auto preset = readFile (argv[2]);
     if (preset.empty())
         return fail (std::string ("cannot read ") + argv[2]);
 
-    void* library = dlopen (argv[1], RTLD_NOW | RTLD_LOCAL);
-    if (library == nullptr)
-        return fail (dlerror());
-
-    const auto entry = reinterpret_cast<PluginEntry> (dlsym (library, "VSTPluginMain"));
+    std::string loadError;
+    const auto entry = loadPluginEntry (argv[1], loadError);
     if (entry == nullptr)
-        return fail ("the plug-in has no VSTPluginMain");
+        return fail (loadError);
 
     Instance instance (entry);
     auto* effect = instance.effect;
