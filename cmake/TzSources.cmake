@@ -111,6 +111,16 @@ target_link_libraries(tz_core PUBLIC tz_juce)
 tz_plugin_library_properties(tz_core)
 tz_precompile_juce(tz_core <juce_audio_processors/juce_audio_processors.h>)
 
+# The factory bank is compiled in: its preset files and their index (presets/factory, made by
+# scripts/make-factory-bank.sh), read through the header TzFactoryData.h.
+file(GLOB TZ_FACTORY_PRESET_FILES CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/presets/factory/*.tzpreset")
+juce_add_binary_data(TzOrvaneFactoryBank
+    HEADER_NAME TzFactoryData.h
+    NAMESPACE TzFactoryData
+    SOURCES "${CMAKE_CURRENT_SOURCE_DIR}/presets/factory/bank.txt" ${TZ_FACTORY_PRESET_FILES})
+tz_plugin_library_properties(TzOrvaneFactoryBank)
+target_link_libraries(tz_core PUBLIC TzOrvaneFactoryBank)
+
 tz_glob_sources(TZ_EDITOR_SOURCES Gui LookAndFeel)
 add_library(tz_editor STATIC ${TZ_EDITOR_SOURCES})
 target_link_libraries(tz_editor PUBLIC tz_core)

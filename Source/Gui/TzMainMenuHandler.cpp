@@ -173,10 +173,38 @@ void TzMainMenuHandler::showMainMenu (int editorWidth, int editorHeight, juce::C
                        });
 }
 
+namespace
+{
+// Submenus are windows of their own and draw with their own look.
+void setLookOfEveryLevel (juce::PopupMenu& menu, juce::LookAndFeel& look)
+{
+    menu.setLookAndFeel (&look);
+    for (juce::PopupMenu::MenuItemIterator it (menu); it.next();)
+        if (auto& item = it.getItem(); item.subMenu != nullptr)
+            setLookOfEveryLevel (*item.subMenu, look);
+}
+} // namespace
+
 juce::PopupMenu TzMainMenuHandler::buildPresetMenu (const juce::File& folder)
 {
-    auto menu = presetLibrary.buildPresetMenu (folder);
-    menu.setLookAndFeel (&menuLookAndFeel);
+    // The factory bank first, always there, then the presets of the preset folder, or a line that
+    // says why there are none.
+    juce::PopupMenu menu;
+    menu.addSubMenu (TzPresetLibrary::factoryMenuText, TzPresetLibrary::buildFactoryMenu());
+    menu.addSeparator();
+
+    const auto userPresets = presetLibrary.buildPresetMenu (folder);
+    if (processor.getPresetLocation().isEmpty())
+        menu.addItem (-1, noPresetFolderText, false);
+    else if (! folder.isDirectory())
+        menu.addItem (-1, folderNotFoundText, false);
+    else if (userPresets.getNumItems() == 0)
+        menu.addItem (-1, noPresetsYetText, false);
+    else
+        for (juce::PopupMenu::MenuItemIterator it (userPresets); it.next();)
+            menu.addItem (it.getItem());
+
+    setLookOfEveryLevel (menu, menuLookAndFeel);
     return menu;
 }
 
@@ -198,32 +226,17 @@ juce::PopupMenu::Options TzMainMenuHandler::getPresetMenuOptions (int editorWidt
 void TzMainMenuHandler::showPresetMenu (int editorWidth, int editorHeight, juce::Component& button,
                                         const juce::File& folder, std::function<void (int)> chosen)
 {
-    if (processor.getPresetLocation().isEmpty())
-    {
-        desktop->showMessage ({ juce::MessageBoxIconType::NoIcon, {}, noPresetFolderText, "OK" }, getDialogOwner());
-        chosen (0);
-        return;
-    }
-
-    if (! folder.isDirectory())
-    {
-        desktop->showMessage ({ juce::MessageBoxIconType::NoIcon, {}, folderNotFoundText, "OK" }, getDialogOwner());
-        chosen (0);
-        return;
-    }
-
-    auto menu = buildPresetMenu (folder);
-
-    // JUCE shows nothing for an empty menu; an empty folder still answers.
-    if (menu.getNumItems() == 0)
-        menu.addItem (-1, noPresetsYetText, false);
-
-    desktop->showMenu (menu, getPresetMenuOptions (editorWidth, editorHeight, button),
+    desktop->showMenu (buildPresetMenu (folder), getPresetMenuOptions (editorWidth, editorHeight, button),
                        [self = juce::WeakReference<TzMainMenuHandler> (this), chosen = std::move (chosen)] (int result)
                        {
                            if (self != nullptr)
                                chosen (juce::jmax (0, result));
                        });
+}
+
+bool TzMainMenuHandler::isPresetId (int id) const
+{
+    return TzPresetLibrary::isFactoryId (id) || (id >= 1 && id <= getPresetFiles().size());
 }
 
 int TzMainMenuHandler::stepPreset (bool forward, const juce::String& currentPresetPath, const juce::File& folder)
@@ -239,9 +252,9 @@ void TzMainMenuHandler::showFailure (const juce::String& text)
 
 void TzMainMenuHandler::loadPreset (int id)
 {
-    // Ids come from the list the last menu or step was built from; any other number names no
-    // preset and changes nothing.
-    if (id < 1 || id > getPresetFiles().size())
+    // Ids come from the factory bank or from the list the last menu or step was built from; any
+    // other number names no preset and changes nothing.
+    if (! isPresetId (id))
         return;
 
     const auto loaded = presetLibrary.loadPreset (id);

@@ -101,13 +101,17 @@ public:
     juce::PopupMenu buildPresetMenu (const juce::File& folder);
     juce::PopupMenu::Options getPresetMenuOptions (int editorWidth, int editorHeight, juce::Component& button) const;
 
-    // Lists the presets below `folder` and shows them below the button; `chosen` gets the preset
-    // id, or 0. Without a preset folder, or with one that has gone, it says so instead.
+    // Shows the factory bank and the presets below `folder` below the button; `chosen` gets the
+    // preset id, or 0. Without a preset folder, or with one that has gone, a line in the menu says
+    // so in place of the folder's presets.
     void showPresetMenu (int editorWidth, int editorHeight, juce::Component& button, const juce::File& folder,
                          std::function<void (int)> chosen);
 
     // The id of the previous or next preset, or 0 when there is none to step to.
     int stepPreset (bool forward, const juce::String& currentPresetPath, const juce::File& folder);
+
+    // Whether the id names a factory preset or one of the last listed preset files.
+    bool isPresetId (int id) const;
 
     const juce::StringArray& getPresetFiles() const   { return presetLibrary.getPresetFiles(); }
     int getPresetIndex() const                         { return presetLibrary.getPresetIndex(); }

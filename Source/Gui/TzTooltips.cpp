@@ -17,9 +17,9 @@ void tztooltips::apply (TzOrvane_GuiMain& frame)
 {
     auto& menu = frame.getPluginMenuPanel();
     menu.getMenuButton().setTooltip ("Menu: save, load and initialise presets, preset folder, window size, help");
-    menu.getPresetButton().setTooltip ("Current preset: click for the list of presets in the preset folder");
-    menu.getPreviousButton().setTooltip ("Previous preset in the preset folder (wraps around)");
-    menu.getNextButton().setTooltip ("Next preset in the preset folder (wraps around)");
+    menu.getPresetButton().setTooltip ("Current preset: click for the factory presets and those in the preset folder");
+    menu.getPreviousButton().setTooltip ("Previous preset of the factory bank or the preset folder (wraps around)");
+    menu.getNextButton().setTooltip ("Next preset of the factory bank or the preset folder (wraps around)");
     menu.getUndoButton().setTooltip ("Undo the last edit");
     menu.getRedoButton().setTooltip ("Redo the last undone edit");
     menu.getMidiMuteButton().setTooltip ("Midi Mute: silences the MIDI output (on/off)");

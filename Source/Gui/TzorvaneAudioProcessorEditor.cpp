@@ -208,7 +208,7 @@ void TzorvaneAudioProcessorEditor::stepPresetAndLoad (bool forward)
 {
     const int id = stepPreset (forward, audioProcessor.lastPresetFolder, getPresetFolder());
 
-    if (id > 0 && id <= getPresetFiles().size())
+    if (isPresetId (id))
         handleMenuResult (id);
 }
 

@@ -85,10 +85,46 @@ juce::PopupMenu TzPresetLibrary::buildPresetMenu (const juce::File& folder)
     return menu;
 }
 
+juce::PopupMenu TzPresetLibrary::buildFactoryMenu()
+{
+    juce::PopupMenu factory;
+    const auto& bank = tzfactory::entries();
+
+    for (const auto& category : tzfactory::categories())
+    {
+        juce::PopupMenu submenu;
+        for (size_t i = 0; i < bank.size(); ++i)
+            if (bank[i].category == category)
+                submenu.addItem (factoryBaseId + (int) i, bank[i].name);
+
+        factory.addSubMenu (category, submenu);
+    }
+    return factory;
+}
+
+bool TzPresetLibrary::isFactoryId (int id)
+{
+    return id >= factoryBaseId && id < factoryBaseId + (int) tzfactory::entries().size();
+}
+
+namespace
+{
+int wrapped (int index, bool forward, int count)
+{
+    if (forward)
+        return index + 1 >= count ? 0 : index + 1;
+
+    return index - 1 < 0 ? count - 1 : index - 1;
+}
+} // namespace
+
 int TzPresetLibrary::stepPreset (bool forward, const juce::String& currentPresetPath, const juce::File& folder)
 {
     if (currentPresetPath.isEmpty())
         return 0;
+
+    if (const int factoryIndex = tzfactory::indexOfPath (currentPresetPath); factoryIndex >= 0)
+        return factoryBaseId + wrapped (factoryIndex, forward, (int) tzfactory::entries().size());
 
     buildPresetMenu (folder);
     const int count = presetFiles.size();
@@ -98,11 +134,7 @@ int TzPresetLibrary::stepPreset (bool forward, const juce::String& currentPreset
     if (const int position = presetFiles.indexOf (currentPresetPath); position >= 0)
         presetIndex = position;
 
-    if (forward)
-        presetIndex = presetIndex + 1 >= count ? 0 : presetIndex + 1;
-    else
-        presetIndex = presetIndex - 1 < 0 ? count - 1 : presetIndex - 1;
-
+    presetIndex = wrapped (presetIndex, forward, count);
     return presetIndex + 1;
 }
 
@@ -139,8 +171,37 @@ juce::Result TzPresetLibrary::loadPresetFile (const juce::File& file)
     return juce::Result::ok();
 }
 
+juce::Result TzPresetLibrary::loadFactoryPreset (int index)
+{
+    const auto document = tzfactory::document (index);
+    if (document == nullptr)
+        return juce::Result::fail ("no factory preset with the number " + juce::String (index + 1));
+
+    processor.restoreFromDocument (*document);
+    processor.lastPresetFolder = tzfactory::pathOf (index);
+    return juce::Result::ok();
+}
+
+juce::Result TzPresetLibrary::loadPresetNamed (const juce::String& nameOrPath)
+{
+    if (! tzfactory::isFactoryPath (nameOrPath))
+        return loadPresetFile (juce::File::getCurrentWorkingDirectory().getChildFile (nameOrPath));
+
+    if (const int index = tzfactory::indexOfPath (nameOrPath); index >= 0)
+        return loadFactoryPreset (index);
+
+    juce::StringArray names;
+    for (const auto& entry : tzfactory::entries())
+        names.add (entry.name);
+    return juce::Result::fail ("there is no factory preset '" + nameOrPath.fromFirstOccurrenceOf (":", false, false)
+                               + "'; the factory presets are: " + names.joinIntoString (", "));
+}
+
 juce::Result TzPresetLibrary::loadPreset (int id)
 {
+    if (isFactoryId (id))
+        return loadFactoryPreset (id - factoryBaseId);
+
     if (id < 1 || id > presetFiles.size())
         return juce::Result::fail ("no preset with the number " + juce::String (id));
 

@@ -1,12 +1,14 @@
 #pragma once
 
+#include "Presets/TzFactoryBank.h"
 #include "Processor/StateDocument.h"
 #include "Processor/TzorvaneAudioProcessor.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
 // The preset files: the list of presets below the preset folder and the preset menu built from
-// it, stepping through the list, loading, "Save", "Save as..." and "Initialize All Param Values".
+// it, the factory bank beside them, stepping through either list, loading, "Save", "Save as..."
+// and "Initialize All Param Values".
 // Everything here runs on the message thread and asks the user nothing: the editor shows the
 // menus and dialogs, passes the user's answers in, and shows in a message box the text of any
 // failed result.
@@ -35,9 +37,18 @@ public:
     const juce::StringArray& getPresetFiles() const     { return presetFiles; }
     int getPresetIndex() const                           { return presetIndex; }
 
+    // The factory bank's menu: a submenu per category, in the bank's order. Factory presets have
+    // ids of their own, factoryBaseId + their position in the bank, far above any preset file's
+    // and below the main menu's.
+    static constexpr int factoryBaseId = 50000000;
+    static constexpr const char* factoryMenuText = "Factory";
+    static juce::PopupMenu buildFactoryMenu();
+    static bool isFactoryId (int id);
+
     // The previous/next buttons: the id to load, or 0 when there is nothing to step through
     // (no current preset, or an empty list). Steps from the current preset when it is in the
-    // list, otherwise from the preset last stepped to, and wraps at both ends.
+    // list, otherwise from the preset last stepped to, and wraps at both ends. From a factory
+    // preset the buttons step through the factory bank.
     int stepPreset (bool forward, const juce::String& currentPresetPath, const juce::File& folder);
 
     //==========================================================================================
@@ -45,6 +56,13 @@ public:
     // A load either restores the whole preset or changes nothing and says why.
     juce::Result loadPreset (int id);
     juce::Result loadPresetFile (const juce::File& file);
+
+    // Restores a factory preset; no file is read or written. Its path ("factory:" + name) becomes
+    // the current preset, which "Save" never overwrites.
+    juce::Result loadFactoryPreset (int index);
+
+    // "factory:NAME" loads that factory preset, anything else the preset file of that path.
+    juce::Result loadPresetNamed (const juce::String& nameOrPath);
 
     // Reads a file as this plug-in's state document, without restoring it.
     static juce::Result readPresetDocument (const juce::File& file, std::unique_ptr<juce::XmlElement>& document);

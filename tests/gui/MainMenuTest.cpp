@@ -23,6 +23,13 @@ protected:
         fixture.set ("global_transp", 12.0f);
     }
 
+    // The preset menu's first line, the factory bank by category, and the separator after it.
+    static juce::String factoryLines()
+    {
+        return juce::String (TzPresetLibrary::factoryMenuText) + " ["
+               + guitest::describe (TzPresetLibrary::buildFactoryMenu()).joinIntoString (", ") + "]; |";
+    }
+
     // Opens the preset menu with the button and picks the item with this text.
     void choosePreset (const juce::String& text)
     {
@@ -404,7 +411,7 @@ TEST_F (MainMenu, PresetMenuListsSubfoldersThenPresetsAndLoadsTheChoice)
     click (menuPanel().getPresetButton());
     auto request = desktop->takeMenu();
 
-    EXPECT_EQ (guitest::describe (request.menu).joinIntoString ("; "), "Bass [x=1]; A=2; b=3");
+    EXPECT_EQ (guitest::describe (request.menu).joinIntoString ("; "), factoryLines() + "; Bass [x=1]; A=2; b=3");
 
     request.answer (3);
     tztest::pumpMessages (20);
@@ -413,7 +420,9 @@ TEST_F (MainMenu, PresetMenuListsSubfoldersThenPresetsAndLoadsTheChoice)
     EXPECT_EQ (processor().lastPresetFolder, presetFolder.getChildFile ("b.tzpreset").getFullPathName());
 }
 
-TEST_F (MainMenu, PresetButtonSaysWhyThereIsNoPresetToChoose)
+// Without presets of the user's own the menu still opens on the factory bank; a line in place of
+// the folder's presets says why there are none.
+TEST_F (MainMenu, PresetMenuSaysWhyThereAreNoPresetsOfTheFolder)
 {
     auto& button = menuPanel().getPresetButton();
     const auto gone = fixture.settings.folder.getChildFile ("Gone");
@@ -423,34 +432,76 @@ TEST_F (MainMenu, PresetButtonSaysWhyThereIsNoPresetToChoose)
     const struct { juce::String location; const char* message; } cases[] {
         { {}, Ids::noPresetFolderText },
         { gone.getFullPathName(), Ids::folderNotFoundText },
+        { empty.getFullPathName(), Ids::noPresetsYetText },
     };
 
     for (const auto& c : cases)
     {
         SCOPED_TRACE (c.message);
-        desktop->messages.clear();
         processor().setPresetLocation (c.location);
         click (button);
 
-        EXPECT_TRUE (desktop->menus.empty());
-        ASSERT_EQ (desktop->messages.size(), 1u);
-        EXPECT_EQ (desktop->messages[0].message.text, c.message);
-        EXPECT_EQ (desktop->messages[0].owner, editor.get());
+        auto request = desktop->takeMenu();
+        EXPECT_EQ (guitest::describe (request.menu).joinIntoString ("; "), factoryLines() + "; " + c.message + "=-1");
+        juce::PopupMenu::MenuItemIterator it (request.menu);
+        while (it.next() && it.getItem().text != c.message) {}
+        EXPECT_FALSE (it.getItem().isEnabled);
+
+        request.answer (0);
+        EXPECT_TRUE (desktop->messages.empty());
         EXPECT_EQ (button.getState(), juce::Button::buttonNormal);
         EXPECT_FALSE (gone.exists()) << "only saving creates the folder";
     }
+}
 
-    // An empty folder still opens the menu, with a line that says there is nothing in it yet.
-    desktop->messages.clear();
-    processor().setPresetLocation (empty.getFullPathName());
-    click (button);
-    auto request = desktop->takeMenu();
-    juce::PopupMenu::MenuItemIterator it (request.menu);
-    ASSERT_TRUE (it.next());
-    EXPECT_EQ (it.getItem().text, Ids::noPresetsYetText);
-    EXPECT_FALSE (it.getItem().isEnabled);
-    EXPECT_FALSE (it.next());
-    EXPECT_TRUE (desktop->messages.empty());
+// A factory preset loads from the menu without touching a file; stepping goes through the bank;
+// saving it asks for a new file in the preset folder and writes nothing else.
+TEST_F (MainMenu, FactoryPresetsLoadStepAndSaveIntoThePresetFolderOnly)
+{
+    writeExampleFolder();
+    const auto& bank = tzfactory::entries();
+    const auto listing = [this]
+    {
+        juce::StringArray names;
+        for (const auto& f : fixture.settings.folder.findChildFiles (juce::File::findFilesAndDirectories, true))
+            names.add (f.getRelativePathFrom (fixture.settings.folder) + " " + juce::String (f.getSize()));
+        names.sort (false);
+        return names;
+    };
+    const auto before = listing();
+
+    choosePreset (bank[1].name);
+    tztest::pumpMessages (20);
+    EXPECT_EQ (presetText(), bank[1].name);
+    EXPECT_EQ (processor().createStateDocument()->toString(), tzfactory::document (1)->toString());
+
+    const struct { const char* button; int shown; } steps[] = {
+        { "preset_left",  0 },
+        { "preset_left",  (int) bank.size() - 1 },   // before the first: the last of the bank
+        { "preset_right", 0 },
+    };
+    for (const auto& step : steps)
+    {
+        clickCommand (step.button);
+        tztest::pumpMessages (20);
+        EXPECT_EQ (presetText(), bank[(size_t) step.shown].name) << step.button;
+    }
+    EXPECT_EQ (listing(), before) << "loading a factory preset writes nothing";
+
+    // "Save" does not ask to overwrite: it opens "Save as..." on a new file in the preset folder.
+    editor->handleMenuResult (Ids::saveId);
+    EXPECT_TRUE (desktop->questions.empty());
+    auto request = desktop->takeFileRequest();
+    const auto proposal = presetFolder.getChildFile (bank[0].name + ".tzpreset");
+    EXPECT_EQ (request.request.start, proposal);
+    request.answer (request.request.start);
+
+    ASSERT_TRUE (proposal.existsAsFile());
+    auto after = listing();
+    EXPECT_TRUE (after.contains (proposal.getRelativePathFrom (fixture.settings.folder) + " " + juce::String (proposal.getSize())));
+    after.removeString (proposal.getRelativePathFrom (fixture.settings.folder) + " " + juce::String (proposal.getSize()));
+    EXPECT_EQ (after, before) << "nothing but the new preset file is written";
+    EXPECT_EQ (processor().lastPresetFolder, proposal.getFullPathName());
 }
 
 // A first start: the preset folder named in the settings does not exist. "Save as..." creates it
@@ -474,7 +525,7 @@ TEST_F (MainMenu, FirstSaveCreatesThePresetFolderAndIsListedAtOnce)
 
     click (menuPanel().getPresetButton());
     auto menu = desktop->takeMenu();
-    EXPECT_EQ (guitest::describe (menu.menu).joinIntoString ("; "), "My Lead=1");
+    EXPECT_EQ (guitest::describe (menu.menu).joinIntoString ("; "), factoryLines() + "; My Lead=1");
     menu.answer (0);
 
     // "init*" is no legal file name; the proposal drops what a file name cannot carry.

@@ -8,17 +8,13 @@
 // byte for byte as it was, an accepted one must give a state that restores to itself and, when
 // a reference chunk is given, the state that the reference gives.
 
-#include <fst/aeffectx.h>
-
-#include <dlfcn.h>
+#include "Vst2ToolSupport.h"
 
 #include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <thread>
 
@@ -33,43 +29,6 @@ VstIntPtr hostCallback (AEffect*, int opcode, int, VstIntPtr, void*, float)
         case audioMasterGetBlockSize:   return 512;
         default:                        return 0;
     }
-}
-
-std::string chunkOf (AEffect* effect)
-{
-    void* data = nullptr;
-    const auto size = effect->dispatcher (effect, effGetChunk, 0, 0, &data, 0.0f);
-    return data != nullptr && size > 0 ? std::string (static_cast<const char*> (data), (size_t) size) : std::string();
-}
-
-// The state once the plug-in has taken in the parameter changes a host made from its own thread
-// (the plug-in hands some of that work to its message thread).
-std::string settledChunkOf (AEffect* effect)
-{
-    auto chunk = chunkOf (effect);
-    for (int attempt = 0; attempt < 40; ++attempt)
-    {
-        std::this_thread::sleep_for (std::chrono::milliseconds (50));
-        auto again = chunkOf (effect);
-        if (again == chunk)
-            break;
-        chunk = std::move (again);
-    }
-    return chunk;
-}
-
-std::string readFile (const char* path)
-{
-    std::ifstream in (path, std::ios::binary);
-    return std::string ((std::istreambuf_iterator<char> (in)), std::istreambuf_iterator<char>());
-}
-
-using PluginEntry = AEffect* (*) (audioMasterCallback);
-
-int fail (const std::string& why)
-{
-    std::fprintf (stderr, "%s\n", why.c_str());
-    return 1;
 }
 
 // One instance, given a state of its own first (parameters away from their defaults).
@@ -128,13 +87,10 @@ int main (int argc, char** argv)
     const auto input = readFile (argv[2]);
     const auto reference = argc == 5 ? readFile (argv[4]) : std::string();
 
-    void* library = dlopen (argv[1], RTLD_NOW | RTLD_LOCAL);
-    if (library == nullptr)
-        return fail (dlerror());
-
-    const auto entry = reinterpret_cast<PluginEntry> (dlsym (library, "VSTPluginMain"));
+    std::string loadError;
+    const auto entry = loadPluginEntry (argv[1], loadError);
     if (entry == nullptr)
-        return fail ("the plug-in has no VSTPluginMain");
+        return fail (loadError);
 
     Instance instance (entry);
     auto* effect = instance.effect;

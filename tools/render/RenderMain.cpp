@@ -1,6 +1,8 @@
 // tzorvane-render: plays the sequencer under a simulated host, without a DAW, and writes what it
 // plays as a Standard MIDI File (format 1, 960 ticks per quarter note).
 
+#include "Model/TzScaleQuantizer.h"
+#include "PianoRollPicture.h"
 #include "Presets/TzPresetLibrary.h"
 #include "Processor/TzMidiFileWriter.h"
 #include "Processor/TzOfflineRender.h"
@@ -41,14 +43,35 @@ juce::String applySetting (TzorvaneAudioProcessor& processor, const juce::String
     return {};
 }
 
-// Loads the preset the way the editor does, with the same checks of what the file holds.
-juce::String restorePreset (TzorvaneAudioProcessor& processor, const juce::File& file)
+// Loads the preset the way the editor does, with the same checks of what a file holds.
+juce::String restorePreset (TzorvaneAudioProcessor& processor, const juce::String& preset)
 {
     TzPresetLibrary library (processor);
-    const auto loaded = library.loadPresetFile (file);
+    const auto loaded = library.loadPresetNamed (preset);
     return loaded.failed() ? loaded.getErrorMessage() : juce::String();
 }
 
+// The pitch classes the notes can take: the scale at its root, moved by the transposition.
+std::array<bool, 12> pitchClassesPlayed (TzorvaneAudioProcessor& processor)
+{
+    const auto& table = processor.getParamTable();
+    const auto valueOf = [&] (const char* id)
+    {
+        const int index = table.indexOf (id);
+        return juce::roundToInt (processor.getParameterNormalised (index) * table.getRangeEnd (index));
+    };
+
+    TzScaleQuantizer quantizer;
+    quantizer.root = valueOf ("global_root");
+    quantizer.scale = valueOf ("global_scale");
+    quantizer.recalculate();
+
+    std::array<bool, 12> played {};
+    const int shift = valueOf ("global_transp") - 12;
+    for (int note = 48; note < 60; ++note)
+        played[(size_t) (((quantizer.quantize (note) + shift) % 12 + 12) % 12)] = true;
+    return played;
+}
 } // namespace
 
 int main (int argc, char* argv[])
@@ -77,14 +100,13 @@ int main (int argc, char* argv[])
     settingsFolder.createDirectory();
     struct FolderRemover { juce::File folder; ~FolderRemover() { folder.deleteRecursively(); } } remover { settingsFolder };
 
-    int exitCode = 0;
     {
         TzorvaneAudioProcessor processor (settingsFolder);
         if (options.seed)
             processor.useFixedRandomSeed (*options.seed);
 
-        if (options.presetFile != juce::File())
-            if (const auto error = restorePreset (processor, options.presetFile); error.isNotEmpty())
+        if (options.preset.isNotEmpty())
+            if (const auto error = restorePreset (processor, options.preset); error.isNotEmpty())
                 return fail (error);
 
         for (const auto& [id, value] : options.settings)
@@ -105,10 +127,22 @@ int main (int argc, char* argv[])
         const auto clip = options.captureBars ? processor.captureLastBars (*options.captureBars)
                                               : TzOfflineRender::clipOfOutput (host.getOutput(), options.tempo, options.sampleRate);
         if (const auto written = tzmidifile::write (clip, options.outputFile); written.failed())
-            exitCode = fail ("could not write '" + options.outputFile.getFullPathName() + "': " + written.getErrorMessage());
-        else
-            std::cout << clip.notes.size() << " notes, " << (options.captureBars ? juce::roundToInt (clip.lengthInQuarters / 4.0) : options.bars) << " bars, " << options.outputFile.getFullPathName() << std::endl;
+            return fail ("could not write '" + options.outputFile.getFullPathName() + "': " + written.getErrorMessage());
+
+        if (options.pictureFile != juce::File())
+        {
+            // The picture spans the bars played, also where the last notes ended before them.
+            auto pictured = clip;
+            if (! options.captureBars)
+                pictured.lengthInQuarters = options.bars * 4.0;
+
+            const auto drawn = tzpicture::writePng (tzpicture::draw (pictured, pitchClassesPlayed (processor)), options.pictureFile);
+            if (drawn.failed())
+                return fail ("could not write '" + options.pictureFile.getFullPathName() + "': " + drawn.getErrorMessage());
+        }
+
+        std::cout << clip.notes.size() << " notes, " << (options.captureBars ? juce::roundToInt (clip.lengthInQuarters / 4.0) : options.bars) << " bars, " << options.outputFile.getFullPathName() << std::endl;
     }
 
-    return exitCode;
+    return 0;
 }

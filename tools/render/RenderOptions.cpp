@@ -32,7 +32,8 @@ bool parseNumber (const juce::String& text, double low, double high, double& res
 juce::String RenderOptions::usage()
 {
     return "usage: tzorvane-render [--bars N] [--tempo BPM] [--rate HZ] [--block N] [--seed N]\n"
-           "                       [--set id=value]... [--preset FILE.tzpreset] [--capture N] [--out FILE]\n"
+           "                       [--set id=value]... [--preset FILE.tzpreset | --preset factory:NAME]\n"
+           "                       [--capture N] [--out FILE] [--picture FILE.png]\n"
            "Plays the sequencer under a simulated host and writes what it plays as a Standard MIDI File.\n"
            "  --bars N        bars of four beats to play (default 4)\n"
            "  --tempo BPM     host tempo (default 120)\n"
@@ -40,9 +41,11 @@ juce::String RenderOptions::usage()
            "  --block N       host block size in samples (default 512)\n"
            "  --seed N        fixed random seed; without it every run differs\n"
            "  --set id=value  a parameter in its own units, e.g. --set global_clock=8 (repeatable)\n"
-           "  --preset FILE   restore the state from a .tzpreset file first\n"
+           "  --preset FILE   restore the state from a .tzpreset file first; factory:NAME restores\n"
+           "                  the factory preset of that name\n"
            "  --capture N     write only the last N bars (1, 2, 4, 8 or 16) as the plug-in captured them\n"
-           "  --out FILE      output file (default hexa.mid)\n";
+           "  --out FILE      output file (default hexa.mid)\n"
+           "  --picture FILE  also draw what was written as a piano roll into a PNG file\n";
 }
 
 juce::String RenderOptions::parse (const juce::StringArray& arguments)
@@ -59,7 +62,7 @@ juce::String RenderOptions::parse (const juce::StringArray& arguments)
             continue;
         }
 
-        static const juce::StringArray withValue { "--bars", "--tempo", "--rate", "--block", "--seed", "--set", "--preset", "--capture", "--out" };
+        static const juce::StringArray withValue { "--bars", "--tempo", "--rate", "--block", "--seed", "--set", "--preset", "--capture", "--out", "--picture" };
         if (! withValue.contains (option))
             return "unknown option '" + option + "'";
 
@@ -109,13 +112,19 @@ juce::String RenderOptions::parse (const juce::StringArray& arguments)
         }
         else if (option == "--preset")
         {
-            presetFile = juce::File::getCurrentWorkingDirectory().getChildFile (value);
+            preset = value.startsWith ("factory:") ? value : juce::File::getCurrentWorkingDirectory().getChildFile (value).getFullPathName();
         }
         else if (option == "--capture")
         {
             if (! parseInt (value, 1, 16, integer) || ! juce::isPowerOfTwo (integer))
                 return "--capture needs 1, 2, 4, 8 or 16, not '" + value + "'";
             captureBars = (int) integer;
+        }
+        else if (option == "--picture")
+        {
+            if (value.isEmpty())
+                return "--picture needs a file name";
+            pictureFile = juce::File::getCurrentWorkingDirectory().getChildFile (value);
         }
         else if (option == "--out")
         {

@@ -14,7 +14,8 @@ struct RenderOptions
     int blockSize = 512;
     std::optional<juce::int64> seed;
     std::vector<std::pair<juce::String, juce::String>> settings;   // id, value text
-    juce::File presetFile;
+    juce::String preset;              // a file's full path, or "factory:" and a factory preset's name
+    juce::File pictureFile;           // a piano roll of what was written, when set
     std::optional<int> captureBars;   // write the plug-in's capture of the last bars instead
     juce::File outputFile;
     bool showHelp = false;
