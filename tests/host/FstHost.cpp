@@ -67,6 +67,19 @@ HostState& hostState()
     return state;
 }
 
+// What the host answers to audioMasterGetTime for the next block: the sample position, the
+// tempo, the musical position that follows from them and the flags given.
+void setHostTime (double samplePos, double tempo, VstInt32 flags)
+{
+    auto& t = hostState().time;
+    t = {};
+    t.samplePos = samplePos;
+    t.sampleRate = sampleRate;
+    t.tempo = tempo;
+    t.ppqPos = samplePos / sampleRate * tempo / 60.0;
+    t.flags = flags;
+}
+
 VstIntPtr hostCallback (AEffect*, int opcode, int, VstIntPtr, void* ptr, float)
 {
     auto& host = hostState();
@@ -478,14 +491,8 @@ TEST_F (Vst2Host, StoppingTheTransportSendsNoteOffsForEveryNote)
 
     auto runBlock = [&] (int block, double samplePos, bool playing, bool changed)
     {
-        auto& t = hostState().time;
-        t = {};
-        t.samplePos = samplePos;
-        t.sampleRate = sampleRate;
-        t.tempo = tempo;
-        t.ppqPos = samplePos / sampleRate * tempo / 60.0;
-        t.flags = kVstPpqPosValid | kVstTempoValid | (playing ? kVstTransportPlaying : 0)
-                  | (changed ? kVstTransportChanged : 0);
+        setHostTime (samplePos, tempo, kVstPpqPosValid | kVstTempoValid | (playing ? kVstTransportPlaying : 0)
+                                           | (changed ? kVstTransportChanged : 0));
 
         {
             const std::lock_guard<std::mutex> guard (hostState().lock);
@@ -555,15 +562,10 @@ TEST_F (Vst2Host, ARollingTransportWithoutAMusicalPositionPlaysNothing)
     constexpr double tempo = 120.0;
     for (int block = 0; block < 100; ++block)
     {
-        auto& t = hostState().time;
-        t = {};
-        t.samplePos = (double) block * blockSize;
-        t.sampleRate = sampleRate;
-        t.tempo = tempo;
-        t.ppqPos = t.samplePos / sampleRate * tempo / 60.0;
         // Rolling without a position, stopped, then rolling with one.
         const bool rolling = block < 60 || block >= 70;
-        t.flags = kVstTempoValid | (rolling ? kVstTransportPlaying : 0) | (block >= 70 ? kVstPpqPosValid : 0);
+        setHostTime ((double) block * blockSize, tempo,
+                     kVstTempoValid | (rolling ? kVstTransportPlaying : 0) | (block >= 70 ? kVstPpqPosValid : 0));
         {
             const std::lock_guard<std::mutex> guard (hostState().lock);
             hostState().currentBlock = block;
@@ -601,13 +603,8 @@ public:
     {
         sendIncomingNote();
 
-        auto& t = hostState().time;
-        t = {};
-        t.samplePos = (double) position;
-        t.sampleRate = sampleRate;
-        t.tempo = tempo;
-        t.ppqPos = (double) position / sampleRate * tempo / 60.0;
-        t.flags = kVstPpqPosValid | kVstTempoValid | kVstTransportPlaying | (position == 0 ? kVstTransportChanged : 0);
+        setHostTime ((double) position, tempo,
+                     kVstPpqPosValid | kVstTempoValid | kVstTransportPlaying | (position == 0 ? kVstTransportChanged : 0));
 
         const int index = (int) (position / blockSize);
         {
@@ -827,13 +824,8 @@ TEST_F (Vst2Host, AnHourOfAutomatingPatternsAndKeysKeepsMemoryUnderACeiling)
     long long afterWarmUp = 0, peak = 0;
     for (int block = 0; block < blocks; ++block)
     {
-        auto& t = hostState().time;
-        t = {};
-        t.samplePos = (double) block * blockSize;
-        t.sampleRate = sampleRate;
-        t.tempo = tempo;
-        t.ppqPos = t.samplePos / sampleRate * tempo / 60.0;
-        t.flags = kVstPpqPosValid | kVstTempoValid | kVstTransportPlaying | (block == 0 ? kVstTransportChanged : 0);
+        setHostTime ((double) block * blockSize, tempo,
+                     kVstPpqPosValid | kVstTempoValid | kVstTransportPlaying | (block == 0 ? kVstTransportChanged : 0));
 
         while (changed.load() < block / 4)
             std::this_thread::sleep_for (std::chrono::microseconds (20));
