@@ -27,11 +27,10 @@ TzorvaneAudioProcessor::TzorvaneAudioProcessor (const juce::File& settingsFolder
     engine = std::make_unique<TzOrvane_MainEngine>();
     engine->setPlayedNoteRecorder (&playedNotes);
 
-    // JUCE's LV2 wrapper reports a position only in blocks where the host sent one.
-    engine->setCarriesPositionForward (wrapperType == wrapperType_LV2);
-
-    // JUCE's Standalone player gives no musical position and no playing flag.
-    if (wrapperType == wrapperType_Standalone)
+    // How the host's transport reaches the engine differs by format (see TzPluginFormat.h).
+    const auto format = getPluginFormat();
+    engine->setCarriesPositionForward (carriesPositionForward (format));
+    if (needsOwnTransport (format))
         standaloneTransport = std::make_unique<TzStandaloneTransport>();
 
     midiKeyControl.emptyQueue();
