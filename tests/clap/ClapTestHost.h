@@ -335,10 +335,10 @@ public:
         sent.reserve (1024);
         Output out (0, sent);
         if (aroundPluginCall)
-            aroundPluginCall (true);
+            aroundPluginCall (true, ! changes.empty());
         params->flush (plugin, in.list(), out.list());
         if (aroundPluginCall)
-            aroundPluginCall (false);
+            aroundPluginCall (false, ! changes.empty());
     }
 
     //==========================================================================================
@@ -387,10 +387,10 @@ public:
         p.out_events = out.list();
 
         if (aroundPluginCall)
-            aroundPluginCall (true);
+            aroundPluginCall (true, ! changes.empty());
         lastStatus = plugin->process (plugin, &p);
         if (aroundPluginCall)
-            aroundPluginCall (false);
+            aroundPluginCall (false, ! changes.empty());
 
         for (uint32_t i = 0; i < frames; ++i)
             peak = std::max ({ peak, std::abs (left[i]), std::abs (right[i]) });
@@ -403,9 +403,10 @@ public:
     void runOnAudioThread (std::function<void()> work) { audio.start (std::move (work)); }
     void waitForAudioThread() { audio.wait(); }
 
-    // Called on the audio thread just before (true) and after (false) each process call: the
-    // plug-in's own time on the audio thread, for tests that watch what it does there.
-    std::function<void (bool)> aroundPluginCall;
+    // Called just before (entering) and after each process and flush call, with whether the call
+    // carries parameter changes: the plug-in's own time inside them, for tests that watch what it
+    // does there.
+    std::function<void (bool entering, bool carriesParameterChanges)> aroundPluginCall;
 
     static Host& self (const clap_host* h) { return *static_cast<Host*> (h->host_data); }
 
