@@ -44,8 +44,8 @@ clap_juce_extensions_plugin(TARGET TzOrvane
     CLAP_ID "${TZ_CLAP_ID}"
     CLAP_FEATURES note-effect)
 
-# The wrapper's source is compiled as JUCE's own wrappers are: quiet about warnings that are its
-# own, and its X11 headers left out of Windows builds by JUCE itself.
+# The wrapper's warnings are upstream's to fix, so its source compiles quietly; like JUCE's own
+# wrappers, the module may leave no symbol unresolved.
 set_source_files_properties("${_tz_cje_dir}/src/wrapper/clap-juce-wrapper.cpp"
     PROPERTIES COMPILE_OPTIONS "$<$<CXX_COMPILER_ID:GNU,Clang>:-w>")
 if(CMAKE_SYSTEM_NAME STREQUAL "Linux")

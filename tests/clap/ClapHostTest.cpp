@@ -8,7 +8,7 @@
 
 #include "ClapTestHost.h"
 
-#include <gtest/gtest.h>
+#include "ClapTestMain.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -384,12 +384,5 @@ TEST (ClapPlugin, NotesFollowTheHostTransportOnTheSixteenthGrid)
 
 int main (int argc, char** argv)
 {
-    ::testing::InitGoogleTest (&argc, argv);
-    if (argc < 2)
-    {
-        std::fprintf (stderr, "usage: %s <TZ-Orvane_free.clap> [gtest options]\n", argv[0]);
-        return 2;
-    }
-    pluginPath = argv[1];
-    return RUN_ALL_TESTS();
+    return tzclap::runTests (argc, argv, pluginPath);
 }

@@ -9,10 +9,9 @@
 #include "AudioThreadTrap.h"
 #include "clap/ClapTestHost.h"
 
-#include <gtest/gtest.h>
+#include "clap/ClapTestMain.h"
 
 #include <atomic>
-#include <cstdio>
 
 namespace
 {
@@ -136,12 +135,5 @@ TEST (ClapThreads, MainThreadWorkAndAnotherInstanceWhileTheAudioThreadPlays)
 
 int main (int argc, char** argv)
 {
-    ::testing::InitGoogleTest (&argc, argv);
-    if (argc < 2)
-    {
-        std::fprintf (stderr, "usage: %s <TZ-Orvane_free.clap> [gtest options]\n", argv[0]);
-        return 2;
-    }
-    pluginPath = argv[1];
-    return RUN_ALL_TESTS();
+    return tzclap::runTests (argc, argv, pluginPath);
 }
