@@ -21,7 +21,7 @@ apt-get install -y -q --no-install-recommends \
     g++-mingw-w64-x86-64-posix g++-mingw-w64-i686-posix libz-mingw-w64-dev wine64 dpkg-dev patch \
     fonts-roboto-unhinted \
     xvfb xauth xdotool x11-apps \
-    ardour jalv jackd2
+    ardour jalv jackd2 qtractor
 
 # Debian's npm conflicts with a Node.js installed from elsewhere; only a machine without npm
 # gets Debian's.
