@@ -28,7 +28,6 @@ inline TzPluginFormat pluginFormatOf (juce::AudioProcessor::WrapperType wrapperT
     return TzPluginFormat::other;
 }
 
-
 // JUCE's LV2 wrapper reports a position only in blocks where the host sent one, so for LV2 the
 // last one is carried forward. The CLAP wrapper reports the transport the host hands every
 // process call; a call without one is, by CLAP's rules, a free-running host with no transport,
