@@ -1,14 +1,16 @@
 #!/usr/bin/env bash
-# Cross-builds the Windows VST2 plug-in, 64-bit and 32-bit, from the same sources as the Linux
-# build, with Debian's MinGW-w64 compilers. Run from anywhere after scripts/setup.sh; as root it
+# Cross-builds the Windows VST2 and CLAP plug-ins, 64-bit and 32-bit, from the same sources as the
+# Linux build, with Debian's MinGW-w64 compilers. Run from anywhere after scripts/setup.sh; as root it
 # installs whatever Debian packages it is missing.
 #
-#   bash scripts/build-windows.sh            build both DLLs into build-windows/out/
-#   bash scripts/build-windows.sh --check    build, then check both DLLs (the 64-bit one under wine)
+#   bash scripts/build-windows.sh            build the plug-ins into build-windows/out/
+#   bash scripts/build-windows.sh --check    build, then check them (the 64-bit ones under wine)
 #
 # Results in build-windows/out/:
 #   TZ-Orvane_free(x64).dll   64-bit Windows VST 2.4 plug-in
 #   TZ-Orvane_free.dll        32-bit Windows VST 2.4 plug-in
+#   TZ-Orvane_free(x64).clap  64-bit Windows CLAP plug-in
+#   TZ-Orvane_free.clap       32-bit Windows CLAP plug-in
 #
 # Environment: TZ_WINDOWS_BUILD_DIR (default build-windows), TZ_JOBS (default: number of cores),
 # TZ_EXPECT_EDITOR_SIZE=WxH to also require that size from the editor check.
@@ -48,6 +50,7 @@ die()  { echo "build-windows: $*" >&2; exit 1; }
 triplet_of()   { echo "$1-w64-mingw32"; }
 toolchain_of() { echo "$ROOT/cmake/toolchains/mingw-w64-$1.cmake"; }
 dll_name_of()  { if [ "$1" = x86_64 ]; then echo "$PRODUCT(x64).dll"; else echo "$PRODUCT.dll"; fi; }
+clap_name_of() { if [ "$1" = x86_64 ]; then echo "$PRODUCT(x64).clap"; else echo "$PRODUCT.clap"; fi; }
 
 #==================================================================================================
 # Packages
@@ -307,13 +310,17 @@ build_plugin() {
         -DTZ_WINDOWS_DEPS_PREFIX="$prefix" \
         > "$LOGS/plugin-$arch-configure.log" 2>&1 \
         || { tail -n 60 "$LOGS/plugin-$arch-configure.log" >&2; die "configuring the $arch plug-in failed"; }
-    cmake --build "$dir" -j"$JOBS" --target TzOrvane_VST > "$LOGS/plugin-$arch-build.log" 2>&1 \
+    cmake --build "$dir" -j"$JOBS" --target TzOrvane_VST TzOrvane_CLAP > "$LOGS/plugin-$arch-build.log" 2>&1 \
         || { grep -B2 -A12 -m5 "error" "$LOGS/plugin-$arch-build.log" >&2 || tail -n 60 "$LOGS/plugin-$arch-build.log" >&2; die "building the $arch plug-in failed"; }
 
     local built
     built=$(find "$dir/TzOrvane_artefacts" -path "*/VST/*.dll" | head -n 1)
     [ -n "$built" ] || die "the $arch build made no DLL"
     "$triplet-strip" --strip-all -o "$OUT/$(dll_name_of "$arch")" "$built"
+
+    built=$(find "$dir/TzOrvane_artefacts" -path "*/CLAP/*.clap" | head -n 1)
+    [ -n "$built" ] || die "the $arch build made no CLAP plug-in"
+    "$triplet-strip" --strip-all -o "$OUT/$(clap_name_of "$arch")" "$built"
 }
 
 #==================================================================================================
@@ -360,12 +367,17 @@ check_pe() {
     [ "$format" = "$want_format" ] || { echo "  FAIL: file format $format, expected $want_format"; failures=1; }
     [ "$raw" = "$want_machine" ] || { echo "  FAIL: machine 0x$raw, expected 0x$want_machine"; failures=1; }
 
-    if [[ "$file" == *.dll ]]; then
+    if [[ "$file" == *.dll || "$file" == *.clap ]]; then
         # The export table lists "[ordinal] name" rows after "[Ordinal/Name Pointer] Table".
         local exports
         exports=$(awk '/\[Ordinal\/Name Pointer\] Table/ { on = 1; next } on && /^[ \t]*\[/ { print $NF } on && /^[ \t]*$/ { on = 0 }' <<< "$headers")
         echo "  exports: $(echo $exports)"
-        grep -qx VSTPluginMain <<< "$exports" || { echo "  FAIL: VSTPluginMain is not exported"; failures=1; }
+        if [[ "$file" == *.clap ]]; then
+            # A CLAP plug-in is found through clap_entry alone.
+            [ "$(echo $exports)" = clap_entry ] || { echo "  FAIL: exports other than clap_entry alone"; failures=1; }
+        else
+            grep -qx VSTPluginMain <<< "$exports" || { echo "  FAIL: VSTPluginMain is not exported"; failures=1; }
+        fi
 
         local symbols debug
         symbols=$("$objdump" -t "$file" | grep -c '^\[' || true)
@@ -464,6 +476,8 @@ run_checks() {
     for arch in "${TARGETS[@]}"; do
         check "$arch $(dll_name_of "$arch")" check_pe "$arch" "$OUT/$(dll_name_of "$arch")"
         check "$arch fonts in $(dll_name_of "$arch")" check_fonts "$arch" "$OUT/$(dll_name_of "$arch")"
+        check "$arch $(clap_name_of "$arch")" check_pe "$arch" "$OUT/$(clap_name_of "$arch")"
+        check "$arch fonts in $(clap_name_of "$arch")" check_fonts "$arch" "$OUT/$(clap_name_of "$arch")"
         for exe in "$B/$arch/host/"*.exe; do
             check "$arch $(basename "$exe")" check_pe "$arch" "$exe"
         done
@@ -482,10 +496,13 @@ run_checks() {
     step "64-bit: the editor in the test host (wine, Xvfb${TZ_EXPECT_EDITOR_SIZE:+, expecting $TZ_EXPECT_EDITOR_SIZE})"
     check "64-bit editor test" run_editor_test "$host/tz_vst2_host_tests.exe" "$dll"
 
+    step "64-bit: the CLAP plug-in in the project's CLAP host (wine, no display)"
+    DISPLAY='' check "64-bit CLAP host test" wine_run "$host/tz_clap_host_tests.exe" "$(windows_path "$OUT/$(clap_name_of x86_64)")"
+
     # 32-bit code cannot be executed on these machines (the kernel refuses it, so wine cannot
     # start a 32-bit process): the 32-bit DLL and test host are checked as files above only.
     echo
-    echo "Not run: the 32-bit DLL and test host (no 32-bit execution on this machine)"
+    echo "Not run: the 32-bit DLL, CLAP plug-in and test hosts (no 32-bit execution on this machine)"
     echo "windows: $PASSED passed, $FAILED failed"
     [ "$FAILED" -eq 0 ]
 }

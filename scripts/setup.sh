@@ -17,11 +17,11 @@ apt-get install -y -q --no-install-recommends \
     libx11-dev libxrandr-dev libxinerama-dev libxext-dev libxcursor-dev libxcomposite-dev libxrender-dev \
     googletest libgtest-dev libbenchmark-dev valgrind \
     clang-14 libclang-rt-14-dev \
-    fst-dev lilv-utils liblilv-dev python3 python3-mido \
+    fst-dev lilv-utils liblilv-dev python3 python3-mido libjsoncpp-dev \
     g++-mingw-w64-x86-64-posix g++-mingw-w64-i686-posix libz-mingw-w64-dev wine64 dpkg-dev patch \
     fonts-roboto-unhinted \
     xvfb xauth xdotool x11-apps \
-    ardour jalv jackd2
+    ardour jalv jackd2 qtractor
 
 # Debian's npm conflicts with a Node.js installed from elsewhere; only a machine without npm
 # gets Debian's.

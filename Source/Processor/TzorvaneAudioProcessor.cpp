@@ -27,13 +27,11 @@ TzorvaneAudioProcessor::TzorvaneAudioProcessor (const juce::File& settingsFolder
     engine = std::make_unique<TzOrvane_MainEngine>();
     engine->setPlayedNoteRecorder (&playedNotes);
 
-    // JUCE's LV2 wrapper reports a position only in blocks where the host sent one.
-    engine->setCarriesPositionForward (wrapperType == wrapperType_LV2);
-    // Some VST3 hosts say 0 in every block when they have no musical position.
-    engine->setNeedsBarForZeroPosition (wrapperType == wrapperType_VST3);
-
-    // JUCE's Standalone player gives no musical position and no playing flag.
-    if (wrapperType == wrapperType_Standalone)
+    // How the host's transport reaches the engine differs by format (see TzPluginFormat.h).
+    const auto format = getPluginFormat();
+    engine->setCarriesPositionForward (carriesPositionForward (format));
+    engine->setNeedsBarForZeroPosition (needsBarForZeroPosition (format));
+    if (needsOwnTransport (format))
         standaloneTransport = std::make_unique<TzStandaloneTransport>();
 
     midiKeyControl.emptyQueue();

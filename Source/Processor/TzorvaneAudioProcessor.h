@@ -7,6 +7,9 @@
 #include "Model/TzParamBase.h"
 #include "Presets/PluginSettingState.h"
 #include "Processor/TzHostThreads.h"
+#include "Processor/TzPluginFormat.h"
+
+#include <clap-juce-extensions/clap-juce-extensions.h>
 
 #include <juce_audio_processors/juce_audio_processors.h>
 #include <atomic>
@@ -17,7 +20,9 @@
 // changes, and collects incoming notes for the MIDI key control.
 class TzorvaneAudioProcessor : public juce::AudioProcessor,
                                public TzParamBase,
-                               public PluginSettingState
+                               public PluginSettingState,
+                               // tells whether the CLAP wrapper made this processor
+                               public clap_juce_extensions::clap_properties
 {
 public:
     // How often the message thread carries out what other threads handed over.
@@ -67,6 +72,8 @@ public:
 
     // The Standalone's own transport; nullptr in every host, whose transport always rules.
     TzStandaloneTransport* getStandaloneTransport()                  { return standaloneTransport.get(); }
+
+    TzPluginFormat getPluginFormat() const                           { return pluginFormatOf (wrapperType, is_clap); }
 
     int getSequencerKind() const                                     { return sequencerKind.load(); }
 

@@ -2,6 +2,9 @@
 // does, in a process of its own so that input which crashes the plug-in fails only its own case.
 //
 // Usage: tz_vst2_chunk_input <TZ-Orvane_free.so> <chunk file> refused|accepted [reference chunk]
+//        tz_vst2_chunk_input <TZ-Orvane_free.so> --save <chunk file>
+//            writes the state of its own that the instance is given (see below), for other
+//            formats' tests to restore
 //
 // Before the chunk the instance is given a state of its own (parameters away from their
 // defaults). Afterwards every parameter must lie in 0 … 1; a refused chunk must leave the state
@@ -81,10 +84,13 @@ std::string whereTheyDiffer (const std::string& a, const std::string& b)
 int main (int argc, char** argv)
 {
     if (argc != 4 && argc != 5)
-        return fail ("usage: tz_vst2_chunk_input <plugin.so> <chunk file> refused|accepted [reference chunk]");
+        return fail ("usage: tz_vst2_chunk_input <plugin.so> <chunk file> refused|accepted [reference chunk]\n"
+                     "       tz_vst2_chunk_input <plugin.so> --save <chunk file>");
+
+    const bool save = std::strcmp (argv[2], "--save") == 0;
 
     const bool refused = std::strcmp (argv[3], "refused") == 0;
-    const auto input = readFile (argv[2]);
+    const auto input = save ? std::string() : readFile (argv[2]);
     const auto reference = argc == 5 ? readFile (argv[4]) : std::string();
 
     std::string loadError;
@@ -98,6 +104,12 @@ int main (int argc, char** argv)
         return fail ("the plug-in gave no instance");
 
     const auto before = chunkOf (effect);
+    if (save)
+    {
+        std::ofstream out (argv[3], std::ios::binary);
+        out << before;
+        return out.good() ? 0 : fail (std::string ("cannot write ") + argv[3]);
+    }
     instance.restore (input);
     const auto after = settledChunkOf (effect);
 

@@ -71,3 +71,8 @@ inline const char* dlerror()
     tzdlfcn::pendingError().clear();
     return reported.c_str();
 }
+
+inline int dlclose (void* library)
+{
+    return FreeLibrary (static_cast<HMODULE> (library)) ? 0 : -1;
+}
