@@ -10,6 +10,8 @@
 #include "Gui/TzOrvane_SettingPanel_Main.h"
 #include "Gui/TzOrvane_SettingPanel_PatternChainnerMidiKey.h"
 #include "Gui/TzOrvane_SettingPanel_VariousSetting.h"
+#include "Gui/TzPatternChainnerPanel.h"
+#include "Gui/TzPatternChainnerUnit.h"
 #include "LookAndFeel/TzCLAF_PatternMidiButton.h"
 #include "LookAndFeel/TzTypefaces.h"
 
@@ -300,6 +302,28 @@ TEST_F (EditorPixels, EmptySequencerSlotsAreLegibleAndSayWhatTheyAre)
             EXPECT_EQ (juce::String (i == TzOrvane_SeqPanel_SeqModeButton::hexaSeqType ? TzOrvane_SeqPanel_SeqModeButton::hexaSlotTooltip
                                                                                           : TzOrvane_SeqPanel_SeqModeButton::emptySlotTooltip),
                        strip.tooltipAt (slot.getBounds().getCentre()));
+        }
+    }
+}
+
+//==============================================================================
+// The chain slots beyond the chain's size are dimmed but legible: their numbers and their menus
+// reach 3:1 on the panel as drawn, at every size.
+TEST_F (EditorPixels, DimmedChainSlotsStayLegible)
+{
+    auto& chainer = settings().getChainerMidiKey().getChainerPanel();
+    chainer.getSizeMenu().setSelectedId (4, juce::sendNotificationSync);
+    auto& unit = chainer.getChainUnit();
+    for (const auto size : editorSizes)
+    {
+        resizeTo (size);
+        for (int i = 4; i < TzPatternChainnerUnit::numSlots; i += 5)
+        {
+            SCOPED_TRACE (size.toString() + " slot " + juce::String (i + 1));
+            auto& label = unit.getSlotLabel (i);
+            auto& menu = unit.getSlotMenu (i);
+            EXPECT_GE (captionContrast (renderOf (label), label.getLocalBounds()), 3.0);
+            EXPECT_GE (captionContrast (renderOf (menu), menu.getLocalBounds().reduced (1)), 3.0);
         }
     }
 }
