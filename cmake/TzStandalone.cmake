@@ -4,6 +4,7 @@
 # The outside clocks need only the core (the real-time and sanitizer builds link them without the
 # editor); the strip draws with the editor's looks.
 set(TZ_STANDALONE_CLOCK_SOURCES
+    "${CMAKE_CURRENT_SOURCE_DIR}/Source/Standalone/TzJackPositionFollower.cpp"
     "${CMAKE_CURRENT_SOURCE_DIR}/Source/Standalone/TzJackTransportClock.cpp"
     "${CMAKE_CURRENT_SOURCE_DIR}/Source/Standalone/TzMidiClockInput.cpp")
 set(TZ_STANDALONE_STRIP_SOURCES

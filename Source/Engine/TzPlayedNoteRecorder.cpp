@@ -9,6 +9,20 @@ namespace
 // little off the position the last one predicted; anything further away is a jump.
 constexpr double continuityToleranceQuarters = 1.0e-3;
 
+// A server that missed cycles (JACK's, under load) moves the position on by whole blocks that
+// were never played: the take goes on, with nothing in the cycles that were missed. A relocation
+// lands on such a multiple only by a coincidence far finer than any host's rounding.
+constexpr int mostMissedBlocks = 16;
+constexpr double missedBlocksTolerance = 1.0e-7;
+
+bool skipsWholeBlocks (double jump, double blockLength) noexcept
+{
+    if (blockLength <= 0.0 || jump <= 0.0)
+        return false;
+    const double blocks = std::round (jump / blockLength);
+    return blocks >= 1.0 && blocks <= mostMissedBlocks && std::abs (jump - blocks * blockLength) <= missedBlocksTolerance;
+}
+
 bool sameGrid (double originA, double lengthA, double originB, double lengthB) noexcept
 {
     // The usual case, every block of a steady host: no fmod needed to see it.
@@ -125,7 +139,8 @@ void TzPlayedNoteRecorder::beginBlock (const TzTransportFollower::Transport& t, 
     const double barOrigin = t.hasBarStart ? t.barStart : 0.0;
 
     const bool continues = takeOpen
-                        && std::abs (t.ppq - expectedPpq) <= continuityToleranceQuarters
+                        && (std::abs (t.ppq - expectedPpq) <= continuityToleranceQuarters
+                            || skipsWholeBlocks (t.ppq - expectedPpq, lastBlockLength))
                         && sameGrid (current.barOrigin, current.barLength, barOrigin, barLength);
     if (! continues)
     {
@@ -141,7 +156,8 @@ void TzPlayedNoteRecorder::beginBlock (const TzTransportFollower::Transport& t, 
     }
 
     current.tempo = tempo;
-    expectedPpq = t.ppq + numSamples * quartersPerSample;
+    lastBlockLength = numSamples * quartersPerSample;
+    expectedPpq = t.ppq + lastBlockLength;
     current.reachedPpq = expectedPpq;
 }
 

@@ -19,7 +19,9 @@
 //
 // Positions are the host's quarter notes. Playing is cut into takes: a stop, a loop jump or any
 // other relocation, and a change of the bar grid, end one take and the next playing block
-// starts another, so a capture never joins music that was not played in one stretch.
+// starts another, so a capture never joins music that was not played in one stretch. Whole blocks
+// a server missed under load (the position moves on by exact multiples of the block) are no
+// relocation: the take goes on.
 class TzPlayedNoteRecorder
 {
 public:
@@ -135,7 +137,7 @@ private:
     // The writer's own state.
     Header current, previous;
     bool takeOpen = false;
-    double expectedPpq = 0.0;
+    double expectedPpq = 0.0, lastBlockLength = 0.0;
     std::bitset<16 * 128> sounding;
 
     // Of the block being played, from beginBlock to endBlock.

@@ -59,6 +59,8 @@ void TzStandaloneTransport::beginBlock (int numSamples)
             // from exactly where it was left should the outside clock be detached.
             blockPlaying = outside.playing;
             blockTempo = clampTempo (outside.bpm);
+            blockNumerator = juce::jlimit (1, 64, outside.numerator);
+            blockDenominator = juce::jlimit (1, 64, outside.denominator);
             startSegment (outside.ppq);
             requestedPlaying.store (outside.playing);
         }
@@ -69,6 +71,8 @@ void TzStandaloneTransport::beginBlock (int numSamples)
     }
     else
     {
+        blockNumerator = beatsPerBar;
+        blockDenominator = 4;
         const auto tempo = requestedTempo.load();
         if (tempo != blockTempo)
         {
@@ -83,6 +87,7 @@ void TzStandaloneTransport::beginBlock (int numSamples)
     shownPpq.store (blockPpq);
     shownPlaying.store (blockPlaying);
     shownTempo.store (blockTempo);
+    shownMetre.store ((std::uint32_t) blockNumerator << 16 | (std::uint32_t) blockDenominator);
     blocksBegun.fetch_add (1);
 }
 
@@ -91,18 +96,26 @@ juce::Optional<juce::AudioPlayHead::PositionInfo> TzStandaloneTransport::getPosi
     PositionInfo info;
     info.setIsPlaying (blockPlaying);
     info.setBpm (blockTempo);
-    info.setTimeSignature (TimeSignature { beatsPerBar, 4 });
+    const double barLength = 4.0 * blockNumerator / blockDenominator;
+    info.setTimeSignature (TimeSignature { blockNumerator, blockDenominator });
     info.setPpqPosition (blockPpq);
-    info.setPpqPositionOfLastBarStart (std::floor (blockPpq / beatsPerBar) * beatsPerBar);
-    info.setBarCount ((int64_t) std::floor (blockPpq / beatsPerBar));
+    info.setPpqPositionOfLastBarStart (std::floor (blockPpq / barLength) * barLength);
+    info.setBarCount ((int64_t) std::floor (blockPpq / barLength));
     info.setTimeInSamples (samplesPlayed);
     info.setTimeInSeconds ((double) samplesPlayed / sampleRate);
     return info;
 }
 
-juce::String TzStandaloneTransport::formatBarBeat (double ppq)
+juce::String TzStandaloneTransport::formatBarBeat (double ppq, int numerator, int denominator)
 {
+    numerator = juce::jmax (1, numerator);
     // A hair of tolerance so a position computed a rounding error short of a beat shows that beat.
-    const auto beats = (std::int64_t) std::floor (juce::jmax (0.0, ppq) + 1.0e-9);
-    return juce::String (beats / beatsPerBar + 1) + "." + juce::String (beats % beatsPerBar + 1);
+    const auto beats = (std::int64_t) std::floor (juce::jmax (0.0, ppq) * juce::jmax (1, denominator) / 4.0 + 1.0e-9);
+    return juce::String (beats / numerator + 1) + "." + juce::String (beats % numerator + 1);
+}
+
+juce::String TzStandaloneTransport::getShownBarBeat() const
+{
+    const auto metre = shownMetre.load();
+    return formatBarBeat (getShownPpq(), (int) (metre >> 16), (int) (metre & 0xffffu));
 }

@@ -7,7 +7,7 @@
 
 // The transport of the Standalone, which has no host to give a musical position. It answers the
 // processor's play-head questions like a host would: a playing flag, a tempo and a position in
-// quarter notes that is exact to the sample, in 4/4.
+// quarter notes that is exact to the sample, in 4/4 unless an outside clock gives another metre.
 //
 // The message thread only posts requests (play, stop, tempo, rewind, which clock rules) through
 // atomics; the audio thread takes them over at the start of a block. The position is kept as a
@@ -15,8 +15,9 @@
 // so the quarter-note position never drifts however long it plays or however the blocks are cut.
 //
 // An outside clock (JACK transport, MIDI clock) can rule instead: while one is attached and
-// answers, its position, tempo and playing flag are reported, and the own clock carries on from
-// there once it is detached.
+// answers, its position, tempo, metre and playing flag are reported, and the own clock carries on
+// from there (in 4/4) once it is detached. Bars are counted from position 0 in the metre that
+// rules.
 class TzStandaloneTransport : public juce::AudioPlayHead
 {
 public:
@@ -29,7 +30,8 @@ public:
     {
         bool playing = false;
         double ppq = 0.0;
-        double bpm = defaultTempo;
+        double bpm = defaultTempo;     // quarter notes per minute
+        int numerator = beatsPerBar, denominator = 4;
     };
 
     // A clock from outside, asked once per block on the audio thread; it must neither lock nor
@@ -63,6 +65,8 @@ public:
     double getShownPpq() const                     { return shownPpq.load(); }
     bool isShownPlaying() const                    { return shownPlaying.load(); }
     double getShownTempo() const                   { return shownTempo.load(); }
+    // "bar.beat" of the shown position in the metre that rules.
+    juce::String getShownBarBeat() const;
 
     // Audio thread.
     void prepare (double sampleRate);
@@ -77,9 +81,13 @@ public:
     bool isPlaying() const                         { return blockPlaying; }
     std::int64_t getSamplesPlayed() const          { return samplesPlayed; }
 
+    int getNumerator() const                       { return blockNumerator; }
+    int getDenominator() const                     { return blockDenominator; }
+
     static double clampTempo (double bpm)          { return juce::jlimit (minimumTempo, maximumTempo, bpm); }
-    // "bar.beat", both counted from 1, as a transport display shows it.
-    static juce::String formatBarBeat (double ppq);
+    // "bar.beat", both counted from 1 and beats of the metre's note value, as a transport display
+    // shows it; bars are counted from position 0.
+    static juce::String formatBarBeat (double ppq, int numerator = beatsPerBar, int denominator = 4);
 
 private:
     double ppqNow() const;
@@ -95,6 +103,8 @@ private:
     std::atomic<double> shownPpq { 0.0 };
     std::atomic<bool> shownPlaying { false };
     std::atomic<double> shownTempo { defaultTempo };
+    // Numerator and denominator in one word, so the strip never reads half of a change.
+    std::atomic<std::uint32_t> shownMetre { (std::uint32_t) beatsPerBar << 16 | 4u };
 
     // Audio thread only.
     double sampleRate = 44100.0;
@@ -105,6 +115,7 @@ private:
     bool blockPlaying = false;
     double blockTempo = defaultTempo;
     double blockPpq = 0.0;
+    int blockNumerator = beatsPerBar, blockDenominator = 4;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (TzStandaloneTransport)
 };

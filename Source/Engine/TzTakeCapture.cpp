@@ -29,6 +29,12 @@ const TzPlayedNoteRecorder::Take& tzcapture::takeToCapture (const std::vector<Tz
     return recent[0];
 }
 
+int tzcapture::barsHeld (const TzMidiClip& clip)
+{
+    const double barLength = 4.0 * juce::jmax (1, clip.numerator) / juce::jmax (1, clip.denominator);
+    return (int) std::lround (clip.lengthInQuarters / barLength);
+}
+
 TzMidiClip tzcapture::lastBars (const TzPlayedNoteRecorder::Take& take, int bars)
 {
     const double length = take.barLength;

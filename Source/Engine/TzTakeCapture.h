@@ -21,4 +21,7 @@ TzMidiClip lastBars (const TzPlayedNoteRecorder::Take& take, int bars);
 // latest, unless it has not yet played one whole bar and the one before it has. Just after a
 // restart or a loop jump, the bars the user has just heard are those of the take before.
 const TzPlayedNoteRecorder::Take& takeToCapture (const std::vector<TzPlayedNoteRecorder::Take>& recent);
+
+// The whole bars of its metre a captured clip holds: fewer than asked when less has played.
+int barsHeld (const TzMidiClip& clip);
 } // namespace tzcapture

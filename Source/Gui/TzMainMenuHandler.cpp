@@ -384,6 +384,11 @@ void TzMainMenuHandler::showAbout()
 }
 
 //==============================================================================================
+juce::String TzMainMenuHandler::getNothingPlayedText() const
+{
+    return processor.wrapperType == juce::AudioProcessor::wrapperType_Standalone ? nothingPlayedStandaloneText : nothingPlayedText;
+}
+
 void TzMainMenuHandler::captureMidi (int bars)
 {
     captureBars = bars;
@@ -392,11 +397,15 @@ void TzMainMenuHandler::captureMidi (int bars)
     auto clip = std::make_shared<TzMidiClip> (processor.captureLastBars (bars));
     if (clip->notes.empty())
     {
-        showFailure (nothingPlayedText);
+        showFailure (getNothingPlayedText());
         return;
     }
 
-    const auto request = midiFileRequest (captureChooserTitle, "TZ-Orvane_free " + captureItemText (bars) + ".mid");
+    // The file is named after what it holds, and the dialog says when that is less than asked.
+    const auto held = tzcapture::barsHeld (*clip);
+    const auto title = held < bars ? juce::String (captureChooserTitle) + " (" + shortCaptureText (held, bars) + ")"
+                                   : juce::String (captureChooserTitle);
+    const auto request = midiFileRequest (title, "TZ-Orvane_free " + captureItemText (held) + ".mid");
 
     desktop->chooseFile (request, [self = juce::WeakReference<TzMainMenuHandler> (this), clip] (const juce::File& chosen)
     {
@@ -415,13 +424,13 @@ juce::Result TzMainMenuHandler::writeDragClip (juce::File& written)
 {
     const auto clip = processor.captureLastBars (captureBars);
     if (clip.notes.empty())
-        return juce::Result::fail (nothingPlayedText);
+        return juce::Result::fail (getNothingPlayedText());
 
     if (const auto created = clipFolder.createDirectory(); created.failed())
         return juce::Result::fail ("Could not make the clip folder " + clipFolder.getFullPathName() + ": " + created.getErrorMessage());
 
     tzclips::clearOut (clipFolder);
-    written = tzclips::newClipFile (clipFolder, captureBars);
+    written = tzclips::newClipFile (clipFolder, tzcapture::barsHeld (clip));
     if (const auto result = tzmidifile::write (clip, written); result.failed())
         return juce::Result::fail ("Could not write the clip: " + result.getErrorMessage());
 

@@ -46,6 +46,10 @@ public:
     static constexpr const char* captureChooserTitle = "Save the last bars that played as MIDI";
     static constexpr const char* renderChooserTitle = "Render the current pattern as MIDI";
     static constexpr const char* nothingPlayedText = "Nothing has played yet: start the host's transport, then capture.";
+    // The Standalone has no host: its own strip starts it.
+    static constexpr const char* nothingPlayedStandaloneText = "Nothing has played yet: press Play (or start the clock chosen beside it), then capture.";
+    // Said when less has played than the bars asked for: "3 bars captured; 16 asked".
+    static juce::String shortCaptureText (int held, int asked)  { return captureItemText (held) + " captured; " + juce::String (asked) + " asked"; }
     static constexpr const char* renderRunningText = "A render is already running.";
 
     // Everything that leaves the plug-in window: popup menus, file choosers, alert boxes, the web
@@ -135,6 +139,9 @@ public:
     void renderMidi (int bars);
     // The clip grip's drag: the last bars (as last chosen) into a new file of the clip folder.
     juce::Result writeDragClip (juce::File& written);
+
+    // Why a capture has nothing to save, in the words of where the plug-in runs.
+    juce::String getNothingPlayedText() const;
 
     int getCaptureBars() const noexcept                { return captureBars; }
     TzOfflineRender* getRunningRender() noexcept       { return render.get(); }

@@ -17,7 +17,9 @@ TzOrvane_SeqPanel_SeqModeButton::TzOrvane_SeqPanel_SeqModeButton()
         slot.setColour (juce::TextButton::buttonOnColourId, palette.colourHexa.withAlpha (0.5f));
         slot.setColour (juce::TextButton::buttonColourId, palette.colourHexa.withAlpha (0.0f));
         slot.setColour (juce::TextButton::textColourOnId, palette.colourHexa.brighter (0.15f));
-        slot.setColour (juce::TextButton::textColourOffId, juce::Colour (0xff363636));
+        // Dimmed, yet legible on the strip's dark fill: the thin dashes reach over 3:1 as drawn even at
+        // the smallest size.
+        slot.setColour (juce::TextButton::textColourOffId, juce::Colour (0xffb4b4b4));
         addAndMakeVisible (slot);
     }
 
@@ -34,6 +36,14 @@ TzOrvane_SeqPanel_SeqModeButton::TzOrvane_SeqPanel_SeqModeButton()
 TzOrvane_SeqPanel_SeqModeButton::~TzOrvane_SeqPanel_SeqModeButton()
 {
     seqTypeAttachment.reset();
+}
+
+juce::String TzOrvane_SeqPanel_SeqModeButton::tooltipAt (juce::Point<int> position) const
+{
+    for (int i = 0; i < numSlots; ++i)
+        if (slotBounds[(size_t) i].contains (position))
+            return i == hexaSeqType ? hexaSlotTooltip : emptySlotTooltip;
+    return {};
 }
 
 int TzOrvane_SeqPanel_SeqModeButton::getSeqType() const

@@ -9,7 +9,8 @@
 // this edition has the hexa sequencer only (type 4, "HEXA"), so the strip shows four empty slots
 // and "HEXA" lit for good: the slots ignore the mouse and the selector's slider is never touched.
 // The selection machinery is kept so that further types plug in without changing the frame.
-class TzOrvane_SeqPanel_SeqModeButton : public TzOrvane_GuiCommon
+class TzOrvane_SeqPanel_SeqModeButton : public TzOrvane_GuiCommon,
+                                        public juce::TooltipClient
 {
 public:
     static constexpr int numSlots = 5;
@@ -33,6 +34,13 @@ public:
     static std::array<juce::Rectangle<int>, numSlots> slotBoundsFor (int width, int height);
 
     juce::TextButton& getSlot (int index)            { return slots[(size_t) index]; }
+
+    // The slots ignore the mouse, so the strip says what the slot under the pointer is.
+    juce::String getTooltip() override               { return tooltipAt (getMouseXYRelative()); }
+    juce::String tooltipAt (juce::Point<int> position) const;
+
+    static constexpr const char* emptySlotTooltip = "A sequencer type this edition does not have: only HEXA plays";
+    static constexpr const char* hexaSlotTooltip = "HEXA: the hexa sequencer, the one type this edition plays";
 
 private:
     static int seqTypeForText (const juce::String& text);

@@ -10,7 +10,8 @@ TzPatternChainnerUnit::TzPatternChainnerUnit()
         label.setLookAndFeel (&stepNumbLabelLook);
         label.setInterceptsMouseClicks (false, false);
         label.setJustificationType (juce::Justification::centred);
-        label.setColour (juce::Label::textColourId, palette.colourPattern.withAlpha (0.7f));
+        // Full colour, so that a slot number still reads when its slot is dimmed.
+        label.setColour (juce::Label::textColourId, palette.colourPattern);
         label.setText (juce::String (n), juce::dontSendNotification);
         addAndMakeVisible (label);
 

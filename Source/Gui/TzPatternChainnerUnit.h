@@ -12,7 +12,8 @@ class TzPatternChainnerUnit : public TzOrvane_GuiCommon
 {
 public:
     static constexpr int numSlots = 16;
-    static constexpr float dimmedAlpha = 0.4f;
+    // Dimmed, yet at 3:1 or more on the panel as drawn.
+    static constexpr float dimmedAlpha = 0.8f;
 
     TzPatternChainnerUnit();
     ~TzPatternChainnerUnit() override;

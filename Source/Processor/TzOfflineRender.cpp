@@ -79,6 +79,16 @@ TzMidiClip TzOfflineRender::clipOfOutput (const std::vector<TzHostSimulator::Tim
     return clip;
 }
 
+TzMidiClip TzOfflineRender::clipOfWholeRender (const std::vector<TzHostSimulator::TimedMessage>& events, double tempo, double sampleRate,
+                                               int bars, int numerator, int denominator)
+{
+    auto clip = clipOfOutput (events, tempo, sampleRate);
+    clip.numerator = numerator;
+    clip.denominator = denominator;
+    clip.lengthInQuarters = juce::jmax (clip.lengthInQuarters, bars * 4.0 * numerator / denominator);
+    return clip;
+}
+
 juce::Result TzOfflineRender::renderNow (const Request& r, const std::function<bool (float)>& keepGoing)
 {
     if (r.state == nullptr || r.bars < 1 || r.numerator < 1 || r.denominator < 1 || r.tempo <= 0.0
@@ -121,10 +131,7 @@ juce::Result TzOfflineRender::renderNow (const Request& r, const std::function<b
         host.setPlaying (false);
         host.run (2 * (juce::int64) r.blockSize, r.blockSize);
 
-        clip = clipOfOutput (host.getOutput(), r.tempo, r.sampleRate);
-        clip.numerator = r.numerator;
-        clip.denominator = r.denominator;
-        clip.lengthInQuarters = juce::jmax (clip.lengthInQuarters, quarters);
+        clip = clipOfWholeRender (host.getOutput(), r.tempo, r.sampleRate, r.bars, r.numerator, r.denominator);
     }
 
     return tzmidifile::write (clip, r.target);

@@ -50,6 +50,11 @@ public:
     // quarter notes from the first sample. Note-offs of notes that do not sound (the sweep after
     // a stop) carry nothing for a file.
     static TzMidiClip clipOfOutput (const std::vector<TzHostSimulator::TimedMessage>& events, double tempo, double sampleRate);
+    // A whole render of `bars` bars as a clip: the notes, in the render's metre, lasting to the
+    // bar line the render ended on (as a capture does), or to its last note-off should that lie
+    // beyond.
+    static TzMidiClip clipOfWholeRender (const std::vector<TzHostSimulator::TimedMessage>& events, double tempo, double sampleRate,
+                                         int bars, int numerator = 4, int denominator = 4);
 
 private:
     void run() override;

@@ -5,13 +5,6 @@
  #include <jack/transport.h>
 #endif
 
-double TzJackTransportClock::ppqFromBarBeatTick (int bar, int beat, int tick, double ticksPerBeat, float beatsPerBar, float beatType)
-{
-    // JACK counts bars and beats from 1; a beat is a 1/beatType note, a quarter note is 1/4.
-    const double beats = (double) (bar - 1) * beatsPerBar + (beat - 1) + (ticksPerBeat > 0.0 ? tick / ticksPerBeat : 0.0);
-    return beats * 4.0 / (beatType > 0.0f ? beatType : 4.0);
-}
-
 #if TZ_HAS_JACK
 
 TzJackTransportClock::~TzJackTransportClock()
@@ -48,7 +41,13 @@ void TzJackTransportClock::stopRolling()
         jack_transport_stop (c);
 }
 
-bool TzJackTransportClock::readPosition (int, double, TzStandaloneTransport::ExternalPosition& position) noexcept
+void TzJackTransportClock::locateToStart()
+{
+    if (auto* c = static_cast<jack_client_t*> (client.load()))
+        jack_transport_locate (c, 0);
+}
+
+bool TzJackTransportClock::readPosition (int numSamples, double, TzStandaloneTransport::ExternalPosition& position) noexcept
 {
     auto* c = static_cast<jack_client_t*> (client.load());
     if (c == nullptr)
@@ -56,20 +55,21 @@ bool TzJackTransportClock::readPosition (int, double, TzStandaloneTransport::Ext
 
     jack_position_t jackPosition {};
     const auto state = jack_transport_query (c, &jackPosition);
-    position.playing = state == JackTransportRolling;
 
-    if ((jackPosition.valid & JackPositionBBT) != 0 && jackPosition.beats_per_minute > 0.0)
-    {
-        position.bpm = jackPosition.beats_per_minute;
-        position.ppq = ppqFromBarBeatTick (jackPosition.bar, jackPosition.beat, jackPosition.tick,
-                                           jackPosition.ticks_per_beat, jackPosition.beats_per_bar, jackPosition.beat_type);
-    }
-    else
-    {
-        position.bpm = fallbackTempo.load();
-        const auto rate = jackPosition.frame_rate > 0 ? (double) jackPosition.frame_rate : 48000.0;
-        position.ppq = (double) jackPosition.frame * position.bpm / (60.0 * rate);
-    }
+    TzJackPositionFollower::Reading reading;
+    reading.rolling = state == JackTransportRolling;
+    reading.frame = jackPosition.frame;
+    reading.frameRate = (double) jackPosition.frame_rate;
+    reading.hasBarBeat = (jackPosition.valid & JackPositionBBT) != 0;
+    reading.bar = jackPosition.bar;
+    reading.beat = jackPosition.beat;
+    reading.tick = jackPosition.tick;
+    reading.ticksPerBeat = jackPosition.ticks_per_beat;
+    reading.beatsPerBar = jackPosition.beats_per_bar;
+    reading.beatType = jackPosition.beat_type;
+    reading.beatsPerMinute = jackPosition.beats_per_minute;
+
+    position = follower.follow (reading, numSamples, fallbackTempo.load());
     return true;
 }
 
@@ -80,6 +80,7 @@ bool TzJackTransportClock::isAvailable()    { return false; }
 bool TzJackTransportClock::connect()        { return false; }
 void TzJackTransportClock::startRolling()   {}
 void TzJackTransportClock::stopRolling()    {}
+void TzJackTransportClock::locateToStart()  {}
 bool TzJackTransportClock::readPosition (int, double, TzStandaloneTransport::ExternalPosition&) noexcept { return false; }
 
 #endif

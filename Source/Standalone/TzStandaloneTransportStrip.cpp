@@ -1,5 +1,112 @@
 #include "Standalone/TzStandaloneTransportStrip.h"
 
+namespace
+{
+// The typed tempo's editor keeps the whole number selected through a double-click, which would
+// otherwise pick out one word of it.
+class WholeNumberEditor : public juce::TextEditor
+{
+public:
+    void mouseDoubleClick (const juce::MouseEvent& e) override
+    {
+        juce::TextEditor::mouseDoubleClick (e);
+        selectAll();
+    }
+};
+
+// The tempo's value box: typing starts from the number alone ("120.0", not "120.0 bpm"), all of it
+// selected, so what is typed replaces it.
+class TempoBox : public juce::Label
+{
+public:
+    explicit TempoBox (juce::Slider& s) : slider (s) {}
+
+    juce::TextEditor* createEditorComponent() override
+    {
+        auto* made = new WholeNumberEditor();
+        made->applyFontToAllText (getLookAndFeel().getLabelFont (*this));
+        copyAllExplicitColoursTo (*made);
+        if (isColourSpecified (textWhenEditingColourId))
+            made->setColour (juce::TextEditor::textColourId, findColour (textWhenEditingColourId));
+        if (isColourSpecified (backgroundWhenEditingColourId))
+            made->setColour (juce::TextEditor::backgroundColourId, findColour (backgroundWhenEditingColourId));
+        return made;
+    }
+
+    void editorShown (juce::TextEditor* shown) override
+    {
+        shown->setText (juce::String (slider.getValue(), 1), false);
+        shown->selectAll();
+    }
+
+    // The value moves by drags and typing only, as the box of any bar does.
+    void mouseWheelMove (const juce::MouseEvent&, const juce::MouseWheelDetails&) override {}
+
+private:
+    juce::Slider& slider;
+};
+} // namespace
+
+struct TzTempoField::Look : TzCLAF_Base
+{
+    juce::Label* createSliderTextBox (juce::Slider& slider) override
+    {
+        // The box as the look makes it, in a class of ours.
+        std::unique_ptr<juce::Label> made (TzCLAF_Base::createSliderTextBox (slider));
+        auto* box = new TempoBox (slider);
+        box->setJustificationType (made->getJustificationType());
+        box->setKeyboardType (juce::TextInputTarget::decimalKeyboard);
+        made->copyAllExplicitColoursTo (*box);
+        return box;
+    }
+};
+
+TzTempoField::TzTempoField()
+    : juce::Slider (juce::Slider::LinearBar, juce::Slider::TextBoxLeft),
+      look (std::make_unique<Look>())
+{
+    setLookAndFeel (look.get());
+}
+
+TzTempoField::~TzTempoField()
+{
+    setLookAndFeel (nullptr);
+}
+
+juce::Label* TzTempoField::getValueBox() const
+{
+    for (auto* child : getChildren())
+        if (auto* box = dynamic_cast<juce::Label*> (child))
+            return box;
+    return nullptr;
+}
+
+std::optional<double> TzTempoField::readTempo (const juce::String& text)
+{
+    auto number = text.trim();
+    if (number.endsWithIgnoreCase ("bpm"))
+        number = number.dropLastCharacters (3).trimEnd();
+
+    const auto point = number.indexOfChar ('.');
+    const bool readable = number.containsOnly ("0123456789.") && number.containsAnyOf ("0123456789")
+                       && (point < 0 || number.lastIndexOfChar ('.') == point);
+    if (! readable)
+        return std::nullopt;
+    return number.getDoubleValue();
+}
+
+double TzTempoField::getValueFromText (const juce::String& text)
+{
+    return readTempo (text).value_or (getValue());
+}
+
+void TzTempoField::mouseDrag (const juce::MouseEvent& e)
+{
+    // Up counts as right: the bar's own drag is sideways.
+    const auto moved = e.getOffsetFromDragStart();
+    juce::Slider::mouseDrag (e.withNewPosition (e.mouseDownPosition + juce::Point<float> ((float) (moved.x - moved.y), 0.0f)));
+}
+
 TzStandaloneTransportStrip::TzStandaloneTransportStrip (TzStandaloneTransport& transportToDrive, juce::PropertySet* settingsToUse)
     : transport (transportToDrive), settings (settingsToUse)
 {
@@ -18,9 +125,8 @@ TzStandaloneTransportStrip::TzStandaloneTransportStrip (TzStandaloneTransport& t
     }
     playButton.setClickingTogglesState (false);
     playButton.onClick = [this] { togglePlaying(); };
-    rewindButton.onClick = [this] { transport.requestRewind(); };
+    rewindButton.onClick = [this] { returnToStart(); };
 
-    tempoSlider.setLookAndFeel (&baseLook);
     tempoSlider.setRange (TzStandaloneTransport::minimumTempo, TzStandaloneTransport::maximumTempo, 0.1);
     tempoSlider.setNumDecimalPlacesToDisplay (1);
     tempoSlider.setTextValueSuffix (" bpm");
@@ -39,6 +145,19 @@ TzStandaloneTransportStrip::TzStandaloneTransportStrip (TzStandaloneTransport& t
     positionLabel.setColour (juce::Label::textColourId, palette.colourHexa);
     positionLabel.setColour (juce::Label::backgroundColourId, palette.colourBase);
     addAndMakeVisible (positionLabel);
+
+    statusLabel.setLookAndFeel (&baseLook);
+    statusLabel.setFont (juce::Font (TzFontNames::robotBold, 13.0f, juce::Font::plain));
+    statusLabel.setJustificationType (juce::Justification::centredLeft);
+    statusLabel.setColour (juce::Label::textColourId, palette.colourSetting);
+    statusLabel.setMinimumHorizontalScale (1.0f);
+    addChildComponent (statusLabel);
+
+    playButton.setTooltip ("Start or stop playing (space bar)");
+    tempoSlider.setTooltip ("Tempo in beats per minute: drag, or double-click and type");
+    positionLabel.setTooltip ("Where it plays: bar.beat");
+    sourceBox.setTooltip ("The clock that starts, stops and places the sequencer");
+    midiInputBox.setTooltip ("The MIDI input the clock comes from");
 
     for (auto* box : { &sourceBox, &midiInputBox })
     {
@@ -75,7 +194,7 @@ TzStandaloneTransportStrip::~TzStandaloneTransportStrip()
 {
     // The owner has stopped the audio callback before this: no block can be reading a clock.
     transport.attachExternalClock (nullptr);
-    for (auto* c : std::initializer_list<juce::Component*> { &playButton, &rewindButton, &tempoSlider, &positionLabel, &sourceBox, &midiInputBox })
+    for (auto* c : std::initializer_list<juce::Component*> { &playButton, &rewindButton, &positionLabel, &statusLabel, &sourceBox, &midiInputBox })
         c->setLookAndFeel (nullptr);
 }
 
@@ -128,9 +247,28 @@ void TzStandaloneTransportStrip::selectSource (Source newSource, const juce::Str
     // A MIDI clock's sender starts and stops the sequencer; the button would only fight it. JACK's
     // transport is the server's: Play/Stop starts and stops it for every client.
     playButton.setEnabled (source != Source::midiClock);
-    rewindButton.setEnabled (source == Source::internal);
+    rewindButton.setEnabled (source != Source::midiClock);
+    rewindButton.setTooltip (source == Source::midiClock ? rewindMidiClockTip
+                             : source == Source::jack   ? "Return JACK's transport to the start"
+                                                        : "Return to the start");
     remember();
+    refresh();
     resized();
+}
+
+void TzStandaloneTransportStrip::returnToStart()
+{
+    if (source == Source::jack)
+        jackClock.locateToStart();
+    else if (source == Source::internal)
+        transport.requestRewind();
+}
+
+juce::String TzStandaloneTransportStrip::statusText() const
+{
+    if (source != Source::midiClock || midiClock.getDeviceIdentifier().isNotEmpty())
+        return {};
+    return midiInputs.isEmpty() ? noMidiInputText : chooseMidiInputText;
 }
 
 void TzStandaloneTransportStrip::sourceChosen()
@@ -186,12 +324,17 @@ void TzStandaloneTransportStrip::timerCallback()
     playButton.setToggleState (playing, juce::dontSendNotification);
     playButton.setButtonText (playing ? "Stop" : "Play");
 
-    const auto text = TzStandaloneTransport::formatBarBeat (transport.getShownPpq());
+    const auto text = transport.getShownBarBeat();
     if (positionLabel.getText() != text)
         positionLabel.setText (text, juce::dontSendNotification);
 
     if (source != Source::internal && ! tempoSlider.isMouseButtonDown())
         tempoSlider.setValue (std::round (transport.getShownTempo() * 10.0) / 10.0, juce::dontSendNotification);
+
+    const auto status = statusText();
+    if (statusLabel.getText() != status)
+        statusLabel.setText (status, juce::dontSendNotification);
+    statusLabel.setVisible (status.isNotEmpty());
 }
 
 void TzStandaloneTransportStrip::paint (juce::Graphics& g)
@@ -217,4 +360,6 @@ void TzStandaloneTransportStrip::resized()
     sourceBox.setBounds (r.removeFromLeft (110));
     r.removeFromLeft (gap);
     midiInputBox.setBounds (r.removeFromLeft (juce::jmin (200, r.getWidth())));
+    r.removeFromLeft (gap);
+    statusLabel.setBounds (r);
 }

@@ -9,10 +9,35 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include <optional>
+
 // The slim bar the Standalone shows under the plug-in's editor: Play/Stop, return to the start,
 // the tempo, the bar.beat position and which clock rules (the own one, JACK's transport, or MIDI
 // clock from a chosen input). The space bar starts and stops. Its choices are kept in the
 // Standalone's own settings, never in the plug-in's state.
+// The strip's tempo: a value field as hosts have them. Dragged sideways or up and down; typed
+// after a double-click, which offers the whole number to type over; text that reads as no tempo
+// leaves the tempo as it was.
+class TzTempoField : public juce::Slider
+{
+public:
+    TzTempoField();
+    ~TzTempoField() override;
+
+    // The tempo `text` gives ("90", "90.5", "90 bpm"), or nothing for anything else.
+    static std::optional<double> readTempo (const juce::String& text);
+
+    double getValueFromText (const juce::String&) override;
+    void mouseDrag (const juce::MouseEvent&) override;
+
+    // The box that shows the tempo and takes it typed.
+    juce::Label* getValueBox() const;
+
+private:
+    struct Look;
+    std::unique_ptr<Look> look;
+};
+
 class TzStandaloneTransportStrip : public juce::Component,
                                    public juce::KeyListener,
                                    private juce::Timer
@@ -36,13 +61,21 @@ public:
     void setTempo (double bpm);
     // Play/Stop and the space bar: the own transport, or JACK's while JACK rules.
     void togglePlaying();
+    // `|<`: the own transport, or JACK's while JACK rules; a MIDI clock's sender places itself.
+    void returnToStart();
     void refresh()                                { timerCallback(); }
+
+    static constexpr const char* noMidiInputText = "No MIDI input for a clock";
+    static constexpr const char* chooseMidiInputText = "Choose the clock's MIDI input";
+    static constexpr const char* rewindMidiClockTip = "The MIDI clock's sender places the sequencer; return to the start there";
 
     // Reached by tests as a user reaches them.
     juce::TextButton& getPlayButton()             { return playButton; }
     juce::TextButton& getRewindButton()           { return rewindButton; }
-    juce::Slider& getTempoSlider()                { return tempoSlider; }
+    TzTempoField& getTempoSlider()                { return tempoSlider; }
     juce::Label& getPositionLabel()               { return positionLabel; }
+    // Says why nothing plays when the clock chosen cannot be heard.
+    juce::Label& getStatusLabel()                 { return statusLabel; }
     juce::ComboBox& getSourceBox()                { return sourceBox; }
     juce::ComboBox& getMidiInputBox()             { return midiInputBox; }
 
@@ -55,6 +88,7 @@ private:
     void fillMidiInputs();
     void sourceChosen();
     void remember();
+    juce::String statusText() const;
 
     TzStandaloneTransport& transport;
     juce::PropertySet* settings;
@@ -69,8 +103,9 @@ private:
 
     juce::TextButton playButton { "Play" };
     juce::TextButton rewindButton { "|<" };
-    juce::Slider tempoSlider { juce::Slider::LinearBar, juce::Slider::TextBoxLeft };
+    TzTempoField tempoSlider;
     juce::Label positionLabel { "position", "1.1" };
+    juce::Label statusLabel { "status" };
     juce::ComboBox sourceBox, midiInputBox;
     juce::Array<juce::MidiDeviceInfo> midiInputs;
 

@@ -100,3 +100,36 @@ TEST (PlayedNoteRecorder, BarsFollowTheHostsGrid)
     EXPECT_EQ (recorder.readLatestTake()->id, recent[0].id);
     EXPECT_EQ (tzcapture::takeToCapture (recorder.readRecentTakes()).numerator, 4);
 }
+
+// A server that misses cycles moves the position on by whole blocks that were never played: the
+// take goes on. A jump by anything else, forward or back, is a relocation and starts a new one.
+TEST (PlayedNoteRecorder, MissedBlocksKeepTheTakeARelocationEndsIt)
+{
+    const double blockLength = 256.0 * 120.0 / (60.0 * 48000.0);
+    const struct { double jump; bool sameTake; } cases[] = {
+        { 1.0 * blockLength, true },  { 4.0 * blockLength, true },   { 16.0 * blockLength, true },
+        { 17.0 * blockLength, false }, { 3.0 * blockLength + 1.0e-4, false }, { -2.0 * blockLength, false }, { 0.5, false } };
+
+    for (const auto& c : cases)
+    {
+        TzPlayedNoteRecorder recorder;
+        recorder.prepare (256);
+        TzTransportFollower::Transport t;
+        t.valid = t.playing = true;
+        t.tempo = 120.0;
+        juce::MidiBuffer block;
+
+        t.ppq = 100.0 * blockLength;
+        for (int i = 0; i < 3; ++i, t.ppq += blockLength)
+            tztest::recordFromBuffer (recorder, t, 256, 48000.0, block);
+        const auto before = recorder.readLatestTake()->id;
+
+        t.ppq += c.jump;
+        block.addEvent (juce::MidiMessage::noteOn (1, 60, (juce::uint8) 100), 0);
+        tztest::recordFromBuffer (recorder, t, 256, 48000.0, block);
+        const auto after = recorder.readLatestTake();
+        ASSERT_TRUE (after.has_value());
+        EXPECT_EQ (c.sameTake, after->id == before) << c.jump / blockLength << " blocks";
+        EXPECT_EQ (1u, after->events.size());
+    }
+}

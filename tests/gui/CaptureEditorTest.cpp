@@ -125,6 +125,32 @@ TEST_F (CaptureEditor, CapturedBarsGoWhereTheUserSaysOrTheUserIsToldWhyNot)
     EXPECT_TRUE (blocked.isDirectory());
 }
 
+// Asked for more bars than have played, the capture holds what played: the file and the grip's
+// clip are named after it and the dialog says how many bars it holds of those asked.
+TEST_F (CaptureEditor, ACaptureLongerThanWhatPlayedIsNamedAfterWhatItHolds)
+{
+    play (3.0);
+    choose (Ids::captureBaseId + 16);
+    auto request = desktop->takeFileRequest();
+    EXPECT_EQ (request.request.start.getFileName(), "TZ-Orvane_free 3 bars.mid");
+    EXPECT_TRUE (request.request.title.contains ("3 bars captured; 16 asked")) << request.request.title;
+    request.answer (saved.folder.getChildFile ("short"));
+    EXPECT_EQ (noteOnsIn (saved.folder.getChildFile ("short.mid")), 48);
+
+    std::vector<juce::File> dragged;
+    menuPanel().getClipDragHandle().startDrag = [&] (const juce::File& file) { dragged.push_back (file); };
+    dragHandle (10.0f);
+    ASSERT_EQ (dragged.size(), (size_t) 1);
+    EXPECT_TRUE (dragged[0].getFileName().startsWith ("TZ-Orvane_free 3 bars")) << dragged[0].getFileName();
+
+    // What holds all that was asked says nothing more.
+    play (4.0);
+    choose (Ids::captureBaseId + 4);
+    request = desktop->takeFileRequest();
+    EXPECT_EQ (request.request.start.getFileName(), "TZ-Orvane_free 4 bars.mid");
+    EXPECT_EQ (request.request.title, juce::String (Ids::captureChooserTitle));
+}
+
 // The render plays on a thread of its own: the editor keeps dispatching, the grip shows the
 // progress, the items cannot start a second render meanwhile, and the file is whole at the end.
 TEST_F (CaptureEditor, RenderingRunsBesideTheEditorAndShowsItsProgress)

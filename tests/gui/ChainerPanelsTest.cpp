@@ -96,7 +96,7 @@ TEST_F (ChainerPanel, SlotsBeyondTheChainSizeAreDimmed)
 
         for (int i = 0; i < TzPatternChainnerUnit::numSlots; ++i)
         {
-            const float expected = i < c.fullSlots ? 1.0f : 0.4f;
+            const float expected = i < c.fullSlots ? 1.0f : TzPatternChainnerUnit::dimmedAlpha;
             EXPECT_FLOAT_EQ (unit.getSlotLabel (i).getAlpha(), expected) << c.size << " " << i;
             EXPECT_FLOAT_EQ (unit.getSlotMenu (i).getAlpha(), expected) << c.size << " " << i;
             EXPECT_TRUE (unit.getSlotMenu (i).isEnabled());
@@ -108,7 +108,8 @@ TEST_F (ChainerPanel, SlotsBeyondTheChainSizeAreDimmed)
     settle();
     EXPECT_FLOAT_EQ (get ("chainer_size"), 7.0f);
     EXPECT_FLOAT_EQ (unit.getSlotMenu (7).getAlpha(), 1.0f);
-    EXPECT_FLOAT_EQ (unit.getSlotMenu (8).getAlpha(), 0.4f);
+    EXPECT_FLOAT_EQ (unit.getSlotMenu (8).getAlpha(), TzPatternChainnerUnit::dimmedAlpha);
+    static_assert (TzPatternChainnerUnit::dimmedAlpha < 1.0f, "dimmed slots are drawn fainter than full ones");
 }
 
 TEST_F (ChainerPanel, ChainControlsAreBoundBothWays)

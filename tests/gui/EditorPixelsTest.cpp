@@ -5,10 +5,13 @@
 #include "GuiTestSupport.h"
 
 #include "Gui/TzOrvane_SeqPanel_HexaSeq.h"
+#include "Gui/TzOrvane_SeqPanel_SeqModeButton.h"
 #include "Gui/TzOrvane_SeqPanel_Main.h"
 #include "Gui/TzOrvane_SettingPanel_Main.h"
 #include "Gui/TzOrvane_SettingPanel_PatternChainnerMidiKey.h"
 #include "Gui/TzOrvane_SettingPanel_VariousSetting.h"
+#include "Gui/TzPatternChainnerPanel.h"
+#include "Gui/TzPatternChainnerUnit.h"
 #include "LookAndFeel/TzCLAF_PatternMidiButton.h"
 #include "LookAndFeel/TzTypefaces.h"
 
@@ -279,5 +282,48 @@ TEST_F (EditorPixels, TransposeBoxShowsSemitones)
         const auto cents = distance (reference ("+3 cent"));
         EXPECT_LT (semitones, 0.01 * image.getWidth() * image.getHeight());
         EXPECT_GT (cents, 10.0 * juce::jmax (1.0, semitones));
+    }
+}
+
+//==============================================================================
+// The four empty slots beside HEXA: dimmed but legible at every size, and the strip says what
+// each slot is where the pointer rests.
+TEST_F (EditorPixels, EmptySequencerSlotsAreLegibleAndSayWhatTheyAre)
+{
+    auto& strip = editor->getGuiMain().getSeqModeSelector();
+    for (const auto size : editorSizes)
+    {
+        resizeTo (size);
+        for (int i = 0; i < TzOrvane_SeqPanel_SeqModeButton::numSlots; ++i)
+        {
+            auto& slot = strip.getSlot (i);
+            SCOPED_TRACE (size.toString() + " slot " + juce::String (i));
+            EXPECT_GE (captionContrast (renderOf (slot), slot.getLocalBounds().reduced (2, 1)), 3.0);
+            EXPECT_EQ (juce::String (i == TzOrvane_SeqPanel_SeqModeButton::hexaSeqType ? TzOrvane_SeqPanel_SeqModeButton::hexaSlotTooltip
+                                                                                          : TzOrvane_SeqPanel_SeqModeButton::emptySlotTooltip),
+                       strip.tooltipAt (slot.getBounds().getCentre()));
+        }
+    }
+}
+
+//==============================================================================
+// The chain slots beyond the chain's size are dimmed but legible: their numbers and their menus
+// reach 3:1 on the panel as drawn, at every size.
+TEST_F (EditorPixels, DimmedChainSlotsStayLegible)
+{
+    auto& chainer = settings().getChainerMidiKey().getChainerPanel();
+    chainer.getSizeMenu().setSelectedId (4, juce::sendNotificationSync);
+    auto& unit = chainer.getChainUnit();
+    for (const auto size : editorSizes)
+    {
+        resizeTo (size);
+        for (int i = 4; i < TzPatternChainnerUnit::numSlots; i += 5)
+        {
+            SCOPED_TRACE (size.toString() + " slot " + juce::String (i + 1));
+            auto& label = unit.getSlotLabel (i);
+            auto& menu = unit.getSlotMenu (i);
+            EXPECT_GE (captionContrast (renderOf (label), label.getLocalBounds()), 3.0);
+            EXPECT_GE (captionContrast (renderOf (menu), menu.getLocalBounds().reduced (1)), 3.0);
+        }
     }
 }

@@ -48,6 +48,9 @@ class RenderTest(unittest.TestCase):
             self.assertEqual(note, 48)
             self.assertTrue(1 <= velocity <= 127)
 
+        # The file lasts to the bar line the render ended on, as a capture does.
+        self.assertEqual(max(sum(m.time for m in track) for track in midi.tracks), 4 * 4 * 960)
+
         # Every note ends.
         sounding = set()
         for message in midi.tracks[1]:
@@ -126,11 +129,17 @@ class RenderTest(unittest.TestCase):
         with open(os.path.join(self.cwd, 'a.mid'), 'rb') as a, open(os.path.join(self.cwd, 'b.mid'), 'rb') as b:
             self.assertEqual(a.read(), b.read())
 
+    def test_help_states_the_limit_of_bars(self):
+        result = render('--help', cwd=self.cwd)
+        self.assertEqual(result.returncode, 0)
+        self.assertIn('1 to 10000', result.stdout)
+
     def test_bad_command_lines_fail_clearly_and_write_nothing(self):
         cases = [
             (['--bogus'], 'unknown option'),
             (['--bars'], 'needs a value'),
             (['--bars', 'x'], '--bars'),
+            (['--bars', '10001'], 'from 1 to 10000'),
             (['--capture', '3'], '--capture'),
             (['--tempo', '0'], '--tempo'),
             (['--block', '9000'], '--block'),

@@ -1,5 +1,7 @@
 #include "support/TestHelpers.h"
 #include "Standalone/TzStandaloneTransportStrip.h"
+#include "gui/PanelTestSupport.h"
+#include "Gui/TzMainMenuHandler.h"
 
 #include <gtest/gtest.h>
 
@@ -125,4 +127,111 @@ TEST (TransportStrip, ChoicesPersistInTheStandaloneSettingsOnly)
     s.openStrip();
     EXPECT_EQ ((int) TzStandaloneTransportStrip::Source::internal, s.strip->getSourceBox().getSelectedId());
     EXPECT_DOUBLE_EQ (20.0, s.processor->getStandaloneTransport()->getRequestedTempo());
+}
+
+// Every control of the strip says what it does; `|<` says why it does nothing under a MIDI clock;
+// a MIDI clock that cannot come says so in the strip; a capture with nothing played does not send
+// the user to a host the Standalone does not have.
+TEST (TransportStrip, WordsAndControlsSayWhatTheyDo)
+{
+    StripSession s;
+    auto& strip = *s.strip;
+    for (auto* control : std::initializer_list<juce::SettableTooltipClient*> { &strip.getPlayButton(), &strip.getRewindButton(),
+                                                                              &strip.getTempoSlider(), &strip.getPositionLabel(),
+                                                                              &strip.getSourceBox(), &strip.getMidiInputBox() })
+        EXPECT_TRUE (control->getTooltip().isNotEmpty()) << dynamic_cast<juce::Component*> (control)->getName();
+    EXPECT_FALSE (strip.getStatusLabel().isVisible());
+
+    // The own clock: `|<` returns to the start.
+    strip.getPlayButton().triggerClick();
+    tztest::pumpMessages (20);
+    s.play (2.6);
+    EXPECT_EQ (juce::String ("2.2"), strip.getPositionLabel().getText());
+    ASSERT_TRUE (strip.getRewindButton().isEnabled());
+    strip.returnToStart();
+    s.play (0.1);
+    EXPECT_EQ (juce::String ("1.1"), strip.getPositionLabel().getText());
+
+    // A MIDI clock: its sender places the sequencer, and without an input the strip says why
+    // nothing plays.
+    strip.getSourceBox().setSelectedId ((int) TzStandaloneTransportStrip::Source::midiClock, juce::sendNotificationSync);
+    EXPECT_FALSE (strip.getRewindButton().isEnabled());
+    EXPECT_EQ (juce::String (TzStandaloneTransportStrip::rewindMidiClockTip), strip.getRewindButton().getTooltip());
+    s.play (0.1);
+    EXPECT_TRUE (strip.getStatusLabel().isVisible());
+    const auto status = strip.getStatusLabel().getText();
+    EXPECT_TRUE (status == TzStandaloneTransportStrip::noMidiInputText || status == TzStandaloneTransportStrip::chooseMidiInputText) << status;
+    strip.setSize (900, TzStandaloneTransportStrip::preferredHeight);    // under the editor at its default size
+    EXPECT_GE (strip.getStatusLabel().getWidth(), strip.getStatusLabel().getFont().getStringWidth (status)) << "room for the words";
+
+    strip.getSourceBox().setSelectedId ((int) TzStandaloneTransportStrip::Source::internal, juce::sendNotificationSync);
+    s.play (0.1);
+    EXPECT_FALSE (strip.getStatusLabel().isVisible());
+
+    struct Menus : TzMainMenuHandler
+    {
+        using TzMainMenuHandler::TzMainMenuHandler;
+        juce::Component* getDialogOwner() override { return nullptr; }
+    } menus (*s.processor);
+    EXPECT_FALSE (menus.getNothingPlayedText().contains ("host")) << menus.getNothingPlayedText();
+    EXPECT_TRUE (menus.getNothingPlayedText().contains ("Play"));
+}
+
+// The tempo as a host's value field: typed over whole after a double-click, refusing what reads
+// as no tempo, and dragged up and down as well as sideways.
+TEST (TransportStrip, TheTempoFieldTakesWholeNumbersAndVerticalDrags)
+{
+    const struct { const char* text; double tempo; } readable[] = { { "90", 90.0 }, { "90.5", 90.5 }, { " 132 bpm ", 132.0 }, { "75BPM", 75.0 } };
+    for (const auto& r : readable)
+        EXPECT_EQ (std::optional<double> (r.tempo), TzTempoField::readTempo (r.text)) << r.text;
+    for (const auto* text : { "20.0 90", "fast", "", "1.2.3", ".", "-90", "90 bpm bpm" })
+        EXPECT_FALSE (TzTempoField::readTempo (text).has_value()) << text;
+
+    StripSession s;
+    auto& field = s.strip->getTempoSlider();
+    auto* box = field.getValueBox();
+    ASSERT_NE (nullptr, box);
+
+    const auto typeOver = [&] (const juce::String& typed)
+    {
+        box->showEditor();
+        auto* editor = box->getCurrentTextEditor();
+        if (editor == nullptr)
+            return juce::String ("no editor");
+        const auto offered = editor->getText();
+        EXPECT_EQ (juce::Range<int> (0, offered.length()), editor->getHighlightedRegion());
+        // A double-click on the number keeps all of it selected.
+        const auto onText = juce::Point<float> (4.0f, editor->getHeight() * 0.5f);
+        editor->mouseDoubleClick (paneltest::mouseEvent (*editor, onText, false, onText, 2));
+        EXPECT_EQ (juce::Range<int> (0, offered.length()), editor->getHighlightedRegion());
+        editor->insertTextAtCaret (typed);
+        box->hideEditor (false);
+        return offered;
+    };
+
+    EXPECT_EQ (juce::String ("120.0"), typeOver ("90"));
+    EXPECT_DOUBLE_EQ (90.0, s.processor->getStandaloneTransport()->getRequestedTempo());
+    EXPECT_EQ (juce::String ("90.0"), typeOver ("20.0 90"));
+    EXPECT_DOUBLE_EQ (90.0, s.processor->getStandaloneTransport()->getRequestedTempo()) << "unreadable text changes nothing";
+
+    // Up raises the tempo, down lowers it.
+    const auto drag = [&] (float dy)
+    {
+        const auto centre = field.getLocalBounds().getCentre().toFloat();
+        const auto event = [&] (juce::Point<float> at, bool down, bool moved)
+        {
+            const auto now = juce::Time::getCurrentTime();
+            return juce::MouseEvent (juce::Desktop::getInstance().getMainMouseSource(), at,
+                                     down ? juce::ModifierKeys (juce::ModifierKeys::leftButtonModifier) : juce::ModifierKeys(),
+                                     0.0f, 0.0f, 0.0f, 0.0f, 0.0f, &field, &field, now, centre, now, 1, moved);
+        };
+        field.mouseDown (event (centre, true, false));
+        for (int step = 1; step <= 4; ++step)
+            field.mouseDrag (event (centre.translated (0.0f, dy * (float) step / 4.0f), true, true));
+        field.mouseUp (event (centre.translated (0.0f, dy), false, true));
+        return s.processor->getStandaloneTransport()->getRequestedTempo();
+    };
+    const auto raised = drag (-40.0f);
+    EXPECT_GT (raised, 90.0);
+    EXPECT_LT (drag (40.0f), raised);
 }

@@ -194,6 +194,37 @@ TEST (StandaloneTransport, FollowsAnAttachedClockAndGoesOnFromItsPosition)
     EXPECT_DOUBLE_EQ (32.0 + 441.0 * 90.0 / (60.0 * 44100.0), p.transport.getPpq());
 }
 
+// An outside clock's metre is the play head's and the strip's: bar lines and bar.beat in its
+// beats; once it is detached the own clock counts 4/4 again.
+TEST (StandaloneTransport, AnOutsideClocksMetreRulesBarsAndBeats)
+{
+    const struct { int numerator, denominator; double ppq, barStart; std::int64_t bars; const char* shown; } cases[] = {
+        { 3, 4, 10.5, 9.0, 3, "4.2" },  { 6, 8, 10.5, 9.0, 3, "4.4" },   { 7, 8, 10.5, 10.5, 3, "4.1" },
+        { 7, 8, 10.0, 7.0, 2, "3.7" },  { 4, 4, 10.5, 8.0, 2, "3.3" },   { 5, 4, 0.25, 0.0, 0, "1.1" } };
+
+    for (const auto& c : cases)
+    {
+        Played p (48000.0, 120.0);
+        FixedClock clock;
+        clock.position = { true, c.ppq, 100.0, c.numerator, c.denominator };
+        p.transport.attachExternalClock (&clock);
+        p.block (256);
+
+        const auto position = p.transport.getPosition();
+        ASSERT_TRUE (position.hasValue());
+        EXPECT_EQ (c.numerator, position->getTimeSignature()->numerator) << c.shown;
+        EXPECT_EQ (c.denominator, position->getTimeSignature()->denominator) << c.shown;
+        EXPECT_DOUBLE_EQ (c.barStart, *position->getPpqPositionOfLastBarStart()) << c.shown;
+        EXPECT_EQ (c.bars, *position->getBarCount()) << c.shown;
+        EXPECT_EQ (juce::String (c.shown), p.transport.getShownBarBeat());
+
+        p.transport.attachExternalClock (nullptr);
+        p.block (256);
+        EXPECT_EQ (4, p.transport.getPosition()->getTimeSignature()->numerator);
+        EXPECT_EQ (4, p.transport.getPosition()->getTimeSignature()->denominator);
+    }
+}
+
 // At the Standalone's close the transport stops for good whatever rules it, holding its position,
 // so the processor ends its notes; the blocks begun are counted for the close to wait on.
 TEST (StandaloneTransport, HaltStopsWhateverRulesAndBlocksAreCounted)
@@ -237,6 +268,6 @@ TEST (JackTransportClock, BarBeatTickBecomeQuarterNotes)
         { 2, 1, 0, 1920.0, 6.0f, 8.0f, 3.0 },     { 5, 3, 0, 480.0, 3.0f, 4.0f, 14.0 },
         { 1, 1, 100, 0.0, 4.0f, 4.0f, 0.0 },      { 2, 1, 0, 1920.0, 4.0f, 0.0f, 4.0 } };
     for (const auto& c : cases)
-        EXPECT_DOUBLE_EQ (c.ppq, TzJackTransportClock::ppqFromBarBeatTick (c.bar, c.beat, c.tick, c.ticksPerBeat, c.beatsPerBar, c.beatType))
+        EXPECT_DOUBLE_EQ (c.ppq, TzJackPositionFollower::ppqFromBarBeatTick (c.bar, c.beat, c.tick, c.ticksPerBeat, c.beatsPerBar, c.beatType))
             << c.bar << "." << c.beat << "." << c.tick;
 }

@@ -125,7 +125,7 @@ int main (int argc, char* argv[])
         host.run (2 * (juce::int64) options.blockSize, options.blockSize);
 
         const auto clip = options.captureBars ? processor.captureLastBars (*options.captureBars)
-                                              : TzOfflineRender::clipOfOutput (host.getOutput(), options.tempo, options.sampleRate);
+                                              : TzOfflineRender::clipOfWholeRender (host.getOutput(), options.tempo, options.sampleRate, options.bars);
         if (const auto written = tzmidifile::write (clip, options.outputFile); written.failed())
             return fail ("could not write '" + options.outputFile.getFullPathName() + "': " + written.getErrorMessage());
 
