@@ -18,7 +18,7 @@ TzStandaloneTransportStrip::TzStandaloneTransportStrip (TzStandaloneTransport& t
     }
     playButton.setClickingTogglesState (false);
     playButton.onClick = [this] { togglePlaying(); };
-    rewindButton.onClick = [this] { transport.requestRewind(); };
+    rewindButton.onClick = [this] { transport.requestRewind(); refresh(); };
 
     tempoSlider.setLookAndFeel (&baseLook);
     tempoSlider.setRange (TzStandaloneTransport::minimumTempo, TzStandaloneTransport::maximumTempo, 0.1);
@@ -68,7 +68,7 @@ TzStandaloneTransportStrip::TzStandaloneTransportStrip (TzStandaloneTransport& t
     setTempo (tempo);
     selectSource (juce::isPositiveAndBelow (storedSource - 1, 3) ? (Source) storedSource : Source::internal, storedInput);
 
-    startTimerHz (30);
+    refresh();
 }
 
 TzStandaloneTransportStrip::~TzStandaloneTransportStrip()
@@ -131,6 +131,7 @@ void TzStandaloneTransportStrip::selectSource (Source newSource, const juce::Str
     rewindButton.setEnabled (source == Source::internal);
     remember();
     resized();
+    refresh();
 }
 
 void TzStandaloneTransportStrip::sourceChosen()
@@ -168,6 +169,7 @@ void TzStandaloneTransportStrip::togglePlaying()
             jackClock.stopRolling();
         else
             jackClock.startRolling();
+        refresh();
         return;
     }
 
@@ -180,9 +182,34 @@ bool TzStandaloneTransportStrip::keyPressed (const juce::KeyPress& key, juce::Co
     return keyPressed (key);
 }
 
+void TzStandaloneTransportStrip::refresh()
+{
+    lastChangeMs = juce::Time::getMillisecondCounter();
+    timerCallback();
+}
+
 void TzStandaloneTransportStrip::timerCallback()
 {
     const auto playing = source == Source::internal ? transport.isPlayRequested() : transport.isShownPlaying();
+    const auto now = juce::Time::getMillisecondCounter();
+    if (playing || transport.isShownPlaying())
+        lastChangeMs = now;
+
+    if (now - lastChangeMs < (juce::uint32) settleMs)
+    {
+        if (getTimerInterval() != 1000 / displayHz)
+            startTimerHz (displayHz);
+    }
+    else if (source != Source::internal)
+    {
+        if (getTimerInterval() != outsideClockWatchMs)
+            startTimer (outsideClockWatchMs);
+    }
+    else
+    {
+        stopTimer();
+    }
+
     playButton.setToggleState (playing, juce::dontSendNotification);
     playButton.setButtonText (playing ? "Stop" : "Play");
 

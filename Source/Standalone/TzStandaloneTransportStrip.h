@@ -36,7 +36,8 @@ public:
     void setTempo (double bpm);
     // Play/Stop and the space bar: the own transport, or JACK's while JACK rules.
     void togglePlaying();
-    void refresh()                                { timerCallback(); }
+    // Shows the transport as it now is, and keeps showing it while it may still change.
+    void refresh();
 
     // Reached by tests as a user reaches them.
     juce::TextButton& getPlayButton()             { return playButton; }
@@ -50,6 +51,12 @@ public:
     static constexpr const char* tempoKey = "transportTempo";
     static constexpr const char* midiInputKey = "transportMidiClockInput";
 
+    // The display follows a moving transport at 30 Hz, and for `settleMs` after it stopped or
+    // after a press (the audio thread takes a block to act on it). Standing still under the own
+    // clock nothing polls; under an outside clock, which may start at any time, a slow watch does.
+    static constexpr int displayHz = 30;
+    static constexpr int settleMs = 500;
+    static constexpr int outsideClockWatchMs = 250;
 private:
     void timerCallback() override;
     void fillMidiInputs();
@@ -61,6 +68,7 @@ private:
     TzMidiClockInput midiClock;
     TzJackTransportClock jackClock;
     Source source = Source::internal;
+    juce::uint32 lastChangeMs = 0;
 
     TzGuiPalette palette;
     TzCLAF_FlatButton buttonLook;
