@@ -196,9 +196,11 @@ void TzParamBase::recordParameterChange (int index)
 
 void TzParamBase::noteChange()
 {
+    const bool opened = ! transactionOpen;
     transactionOpen = true;
     lastChangeMs = juce::Time::getMillisecondCounter();
-    undoableChangeRecorded();
+    if (opened)
+        undoTransactionOpened();
 }
 
 int TzParamBase::undoGroupingMsLeft (juce::uint32 nowMs)
