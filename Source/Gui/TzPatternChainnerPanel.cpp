@@ -31,12 +31,13 @@ TzPatternChainnerPanel::TzPatternChainnerPanel (juce::AudioProcessorValueTreeSta
     for (auto* button : { &copyButton, &pasteButton })
     {
         button->setLookAndFeel (&flatPushButtonLook);
+        button->getProperties().set (TzCLAF_FlatPushButton::widestTextProperty, pasteButton.getButtonText());
         if (commandListener != nullptr)
             button->addListener (commandListener);
         button->setColour (juce::TextButton::buttonOnColourId, accent.brighter (0.15f));
         button->setColour (juce::TextButton::buttonColourId, accent.withAlpha (0.15f));
         button->setColour (juce::TextButton::textColourOnId, palette.colourBase);
-        button->setColour (juce::TextButton::textColourOffId, accent.withAlpha (0.7f));
+        button->setColour (juce::TextButton::textColourOffId, accent.withAlpha (0.8f));
         addAndMakeVisible (button);
     }
 
@@ -126,7 +127,8 @@ TzPatternChainnerPanel::Layout TzPatternChainnerPanel::layoutFor (int width, int
     const int selectorY = juce::jmin (selectorBottom, g + d + atLeast1 (rnd (0.09f, height)));
     l.patternSelector = { f + b / 2 - selectorWidth / 2, selectorY, selectorWidth, selectorBottom - selectorY };
 
-    l.patternLabel = { f, g, trunc (0.83f, b), d };
+    // The label as wide as its word needs, which leaves Copy and Paste room for unsqueezed text.
+    l.patternLabel = { f, g, trunc (0.7f, b), d };
 
     // Copy and Paste share the room between the label and the selector's right edge.
     auto copy = l.patternLabel.reduced (0, rnd (0.008f, height));

@@ -29,6 +29,7 @@ public:
 
     TzPatternChainnerUnit& getChainUnit() noexcept                        { return chainUnit; }
     TzOrvane_SettingPanel_PatternButton& getPatternSelector() noexcept    { return *patternSelector; }
+    juce::Label& getPatternLabel() noexcept                               { return patternLabel; }
     juce::TextButton& getCopyButton() noexcept                            { return copyButton; }
     juce::TextButton& getPasteButton() noexcept                           { return pasteButton; }
     juce::TextButton& getChainerToggle() noexcept                         { return chainerToggle; }

@@ -26,7 +26,10 @@ void TzCLAF_FlatPushButton::drawButtonText (juce::Graphics& g, juce::TextButton&
                         : button.findColour (juce::TextButton::textColourOffId).brighter (isOver ? 0.7f : 0.0f));
 
     const auto area = button.getLocalBounds().reduced (2, 1);
-    g.setFont (juce::Font (TzFontNames::robotMedium, (float) (int) (textHeightFactor (button) * (float) area.getHeight()),
-                           juce::Font::bold));
-    g.drawFittedText (button.getButtonText(), area, juce::Justification::centred, 1, 0.3f);
+    const juce::Font font (TzFontNames::robotMedium, (float) (int) (textHeightFactor (button) * (float) area.getHeight()),
+                           juce::Font::bold);
+    // Buttons drawn as a pair name the wider of their texts, so both are drawn at one size.
+    const auto widest = button.getProperties().getWithDefault (widestTextProperty, button.getButtonText()).toString();
+    g.setFont (fontFittingWidth (font, widest, (float) area.getWidth()));
+    g.drawText (button.getButtonText(), area, juce::Justification::centred, false);
 }

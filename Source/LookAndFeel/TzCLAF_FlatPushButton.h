@@ -16,6 +16,10 @@ public:
 
     static float textHeightFactor (const juce::TextButton&);
 
+    // A button property naming the text its size is fitted to (default: its own text). Texts
+    // are made smaller, never squeezed, to fit the button.
+    static inline const juce::Identifier widestTextProperty { "widestText" };
+
 private:
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (TzCLAF_FlatPushButton)
 };

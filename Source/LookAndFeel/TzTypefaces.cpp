@@ -37,3 +37,16 @@ juce::Typeface::Ptr TzTypefaceSet::forName (const juce::String& typefaceName) co
 
     return fallback();
 }
+
+juce::Font fontFittingWidth (const juce::Font& font, const juce::String& text, float width)
+{
+    const float natural = font.getStringWidthFloat (text);
+    if (natural <= width || natural <= 0.0f)
+        return font;
+
+    // Widths grow with the height; whole pixels keep the glyphs on the same grid as the rest.
+    auto fitted = font.withHeight (std::floor (font.getHeight() * juce::jmax (0.0f, width) / natural));
+    while (fitted.getHeight() > 1.0f && fitted.getStringWidthFloat (text) > width)
+        fitted = fitted.withHeight (fitted.getHeight() - 1.0f);
+    return fitted;
+}

@@ -47,3 +47,7 @@ private:
 
     JUCE_DECLARE_NON_COPYABLE (TzTypefaceSet)
 };
+
+// The font at the largest height, not above its own, at which `text` is no wider than `width`: a
+// small box gets smaller letters rather than letters squeezed sideways.
+juce::Font fontFittingWidth (const juce::Font& font, const juce::String& text, float width);

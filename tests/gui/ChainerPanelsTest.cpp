@@ -40,8 +40,8 @@ TEST_F (ChainerPanel, LayoutAtDefaultSize)
     EXPECT_EQ (panel->getMidiKeyPanel().getBounds(), page.getBounds());
 
     EXPECT_EQ (page.getPatternSelector().getBounds(), Rect (14, 43, 132, 37));
-    EXPECT_EQ (page.getCopyButton().getBounds(), Rect (108, 18, 19, 15));
-    EXPECT_EQ (page.getPasteButton().getBounds(), Rect (128, 18, 19, 15));
+    EXPECT_EQ (page.getCopyButton().getBounds(), Rect (98, 18, 24, 15));
+    EXPECT_EQ (page.getPasteButton().getBounds(), Rect (123, 18, 24, 15));
     EXPECT_EQ (page.getChainUnit().getBounds(), Rect (154, 43, 224, 37));
     EXPECT_EQ (page.getChainerToggle().getBounds(), Rect (217, 17, 17, 17));
     EXPECT_EQ (page.getSizeMenu().getBounds(), Rect (242, 17, 47, 17));

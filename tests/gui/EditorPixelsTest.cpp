@@ -16,6 +16,7 @@
 #include "LookAndFeel/TzTypefaces.h"
 
 #include <cmath>
+#include <functional>
 #include <map>
 
 namespace
@@ -324,6 +325,86 @@ TEST_F (EditorPixels, DimmedChainSlotsStayLegible)
             auto& menu = unit.getSlotMenu (i);
             EXPECT_GE (captionContrast (renderOf (label), label.getLocalBounds()), 3.0);
             EXPECT_GE (captionContrast (renderOf (menu), menu.getLocalBounds().reduced (1)), 3.0);
+        }
+    }
+}
+
+//==============================================================================
+// Texts in small boxes: the chain slot numbers (two digits from 10 on), Copy/Paste and the
+// "Pattern" caption beside them. Their ink, found as what disappears with the text, stays inside
+// the box at every size and inside its frame from the default size up, where it is also not
+// squeezed sideways (its proportions are those of the same text drawn freely), is tall enough to
+// read and carries the contrast of text that informs.
+namespace
+{
+    // The bounding box of the pixels that differ between two renders of the same component.
+    juce::Rectangle<int> inkBox (const juce::Image& with, const juce::Image& without)
+    {
+        juce::Rectangle<int> box;
+        for (int y = 0; y < with.getHeight(); ++y)
+            for (int x = 0; x < with.getWidth(); ++x)
+                if (difference (with.getPixelAt (x, y), without.getPixelAt (x, y)) > 24)
+                    box = box.isEmpty() ? juce::Rectangle<int> (x, y, 1, 1) : box.getUnion ({ x, y, 1, 1 });
+        return box;
+    }
+
+    // Width over height of the text's ink when drawn large and unsqueezed.
+    double freeProportions (const juce::String& text)
+    {
+        auto image = laftest::makeCanvas (600, 200, juce::Colours::black);
+        {
+            juce::Graphics g (image);
+            g.setColour (juce::Colours::white);
+            g.setFont (juce::Font (TzFontNames::robotMedium, 120.0f, juce::Font::bold));
+            g.drawText (text, image.getBounds(), juce::Justification::centred, false);
+        }
+        const auto box = inkBox (image, laftest::makeCanvas (600, 200, juce::Colours::black));
+        return (double) box.getWidth() / (double) box.getHeight();
+    }
+}
+
+TEST_F (EditorPixels, SmallBoxTextsFitTheirBoxesUnsqueezed)
+{
+    auto& chainer = settings().getChainerMidiKey().getChainerPanel();
+    chainer.getSizeMenu().setSelectedId (16, juce::sendNotificationSync);
+    auto& unit = chainer.getChainUnit();
+
+    struct Text { juce::Component* box; juce::String text; std::function<void (const juce::String&)> set; int frameInset; };
+    std::vector<Text> texts;
+    for (const int n : { 1, 9, 10, 16 })
+    {
+        auto& label = unit.getSlotLabel (n - 1);
+        texts.push_back ({ &label, label.getText(), [&label] (const juce::String& t) { label.setText (t, juce::dontSendNotification); }, 2 });  // inside the frame
+    }
+    auto& patternLabel = chainer.getPatternLabel();
+    texts.push_back ({ &patternLabel, patternLabel.getText(), [&patternLabel] (const juce::String& t) { patternLabel.setText (t, juce::dontSendNotification); }, 1 });
+    for (auto* button : { &chainer.getCopyButton(), &chainer.getPasteButton() })
+        texts.push_back ({ button, button->getButtonText(), [button] (const juce::String& t) { button->setButtonText (t); }, 1 });
+
+    for (const auto size : editorSizes)
+    {
+        resizeTo (size);
+        for (auto& t : texts)
+        {
+            const auto shown = renderOf (*t.box);
+            t.set ({});
+            const auto blank = renderOf (*t.box);
+            t.set (t.text);
+
+            const auto ink = inkBox (shown, blank);
+            const auto room = t.box->getLocalBounds().reduced (size.x < 900 ? 0 : t.frameInset);
+            SCOPED_TRACE (size.toString() + " \"" + t.text + "\" in " + t.box->getLocalBounds().toString() + ", ink " + ink.toString());
+            ASSERT_FALSE (ink.isEmpty());
+            EXPECT_TRUE (room.contains (ink)) << "the text crosses its box or frame";
+
+            // At the smallest size glyphs are a few pixels: too coarse to judge their shape.
+            if (size.x < 900)
+                continue;
+
+            const double proportions = (double) ink.getWidth() / (double) ink.getHeight();
+            EXPECT_GE (proportions, 0.85 * freeProportions (t.text)) << "squeezed sideways";
+            EXPECT_GE (captionContrast (shown, ink), 4.5);
+            EXPECT_GE (ink.getHeight(), size.x / 150) << "too small to read";
         }
     }
 }

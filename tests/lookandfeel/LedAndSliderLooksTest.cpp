@@ -99,9 +99,11 @@ TEST_F (LedLook, GeometryFollowsTheWidthOnly)
     }
 }
 
-TEST_F (LedLook, StepNumberFontScalesWithTheLabelWidthAndIsFramed)
+TEST_F (LedLook, StepNumberFontScalesWithTheLabelWidthFitsTwoDigitsAndIsFramed)
 {
-    const struct { int w, h; float fontHeight; } cases[] = { { 20, 30, 17.0f }, { 30, 40, 26.0f } };
+    // Width 20: 0.87 of the width (17) would be too wide for two digits inside the frame, so the
+    // number is smaller; width 30 leaves room for the full 26.
+    const struct { int w, h; bool full; } cases[] = { { 20, 30, false }, { 30, 40, true } };
 
     for (auto c : cases)
     {
@@ -119,9 +121,15 @@ TEST_F (LedLook, StepNumberFontScalesWithTheLabelWidthAndIsFramed)
         EXPECT_TRUE (laftest::pixelIs (image, c.w - 2, c.h / 2, frame));
         EXPECT_TRUE (laftest::pixelIs (image, 0, c.h / 2, canvas));
 
-        // Text ink inside the frame matches the number drawn at the expected height.
-        const auto textInk = laftest::inkIn (image, { 2, 2, c.w - 4, c.h - 4 }, canvas);
-        const auto reference = laftest::referenceTextInk ("8", juce::Font ("Robot Medium", c.fontHeight, juce::Font::bold),
+        // Two digits fit inside the frame at the font the number is drawn in.
+        const juce::Rectangle<int> inside (2, 2, c.w - 4, c.h - 4);
+        const auto font = TzCLAF_StepNumbLabel::fontFor (inside, c.w);
+        EXPECT_LE (font.getStringWidthFloat ("16"), (float) inside.getWidth()) << "width " << c.w;
+        EXPECT_EQ (font.getHeight() == TzCLAF_StepNumbLabel::fontForWidth (c.w).getHeight(), c.full) << "width " << c.w;
+
+        // Text ink inside the frame matches the number drawn at that height.
+        const auto textInk = laftest::inkIn (image, inside, canvas);
+        const auto reference = laftest::referenceTextInk ("8", juce::Font ("Robot Medium", font.getHeight(), juce::Font::bold),
                                                           c.w - 2, c.h - 2, juce::Colours::white, canvas);
         EXPECT_NEAR (textInk, reference, reference * 0.04) << "width " << c.w;
     }
