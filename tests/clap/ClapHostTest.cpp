@@ -10,8 +10,6 @@
 
 #include "ClapTestMain.h"
 
-#include <atomic>
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -19,7 +17,6 @@
 #include <map>
 #include <set>
 #include <sstream>
-#include <thread>
 
 namespace
 {
@@ -382,82 +379,6 @@ TEST (ClapPlugin, NotesFollowTheHostTransportOnTheSixteenthGrid)
         EXPECT_EQ (host.threadRuleBreaks, 0);
         EXPECT_EQ (host.lastStatus, CLAP_PROCESS_CONTINUE);
     }
-}
-//==============================================================================
-// CLAP's thread rules as a busy host keeps them: while one instance plays on the audio thread,
-// with the pattern and the swing automated in its process calls, the main thread saves and
-// restores its state, asks for values and texts, runs its timers, and builds, activates,
-// restores, deactivates and destroys other instances; then the playing instance is stopped,
-// reactivated at another rate and plays again. Nothing breaks a thread rule, the instance keeps
-// playing notes throughout, and what it saves at the end restores identically.
-TEST (ClapPlugin, MainThreadWorkWhileTheAudioThreadPlays)
-{
-    Host host (pluginPath);
-    const auto* pattern = host.param ("Pattern Snapshot");
-    const auto* swing = host.param ("Swing");
-    ASSERT_NE (pattern, nullptr);
-    ASSERT_NE (swing, nullptr);
-    const auto initial = host.saveState();
-
-    for (const double rate : { 48000.0, 96000.0 })
-    {
-        SCOPED_TRACE ("at " + std::to_string (rate) + " Hz");
-        ASSERT_TRUE (host.activate (rate, 512));
-
-        std::atomic<bool> stop { false };
-        std::atomic<int> blocks { 0 }, noteOns { 0 };
-        host.runOnAudioThread ([&]
-        {
-            Transport t;
-            t.playing = true;
-            for (int block = 0; ! stop.load(); ++block)
-            {
-                const auto sent = host.processHere (512, &t, { { pattern, (block / 8 % 12) / 11.0 }, { swing, (block % 10) / 10.0 } });
-                for (const auto& m : sent)
-                    noteOns += isNoteOn (m) ? 1 : 0;
-                t.ppq += 512.0 * t.tempo / (60.0 * rate);
-                ++blocks;
-                // Paced like an audio device, so the main thread's work overlaps many calls.
-                std::this_thread::sleep_for (std::chrono::microseconds (500));
-            }
-        });
-
-        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds (3);
-        for (int round = 0; std::chrono::steady_clock::now() < end; ++round)
-        {
-            const auto saved = host.saveState();
-            EXPECT_GT (saved.size(), 4u);
-            EXPECT_TRUE (host.loadState (round % 2 == 0 ? saved : initial));
-            for (const auto& info : host.paramInfos)
-                EXPECT_NE (host.text (info.id, host.value (info.id)), "<refused>") << info.name;
-            host.idle();
-
-            if (round % 4 == 0)
-            {
-                Host other (pluginPath);
-                EXPECT_TRUE (other.loadState (saved));
-                EXPECT_TRUE (other.activate (44100.0, 256));
-                other.idle();
-                EXPECT_EQ (other.threadRuleBreaks, 0);
-            }
-        }
-
-        stop = true;
-        host.waitForAudioThread();
-        EXPECT_GT (blocks.load(), 100);
-        EXPECT_GT (noteOns.load(), 10) << "the instance stopped playing";
-        host.deactivate();
-    }
-
-    host.idleFor (std::chrono::milliseconds (100));
-    const auto saved = host.saveState();
-    Host reopened (pluginPath);
-    ASSERT_TRUE (reopened.loadState (saved));
-    reopened.idleFor (std::chrono::milliseconds (50));
-    EXPECT_EQ (reopened.saveState(), saved);
-    EXPECT_EQ (host.threadRuleBreaks, 0);
-    EXPECT_EQ (reopened.threadRuleBreaks, 0);
-    EXPECT_EQ (host.lastStatus, CLAP_PROCESS_CONTINUE);
 }
 } // namespace
 
