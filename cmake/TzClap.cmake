@@ -45,9 +45,10 @@ clap_juce_extensions_plugin(TARGET TzOrvane
     CLAP_FEATURES note-effect)
 
 # The wrapper's warnings are upstream's to fix, so its source compiles quietly; like JUCE's own
-# wrappers, the module may leave no symbol unresolved.
+# wrappers, the module may leave no symbol unresolved (except in a sanitizer build, whose runtime
+# comes with the program that loads the module).
 set_source_files_properties("${_tz_cje_dir}/src/wrapper/clap-juce-wrapper.cpp"
     PROPERTIES COMPILE_OPTIONS "$<$<CXX_COMPILER_ID:GNU,Clang>:-w>")
-if(CMAKE_SYSTEM_NAME STREQUAL "Linux")
+if(CMAKE_SYSTEM_NAME STREQUAL "Linux" AND NOT CMAKE_CXX_FLAGS MATCHES "-fsanitize")
     target_link_options(TzOrvane_CLAP PRIVATE "-Wl,--no-undefined")
 endif()
