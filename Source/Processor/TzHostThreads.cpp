@@ -1,5 +1,8 @@
 #include "Processor/TzHostThreads.h"
 
+#include <algorithm>
+#include <vector>
+
 namespace tzthreads
 {
 void AudioThreads::noteCurrentThread() noexcept
@@ -31,47 +34,196 @@ bool AudioThreads::isCurrentThread() const noexcept
 }
 
 //==============================================================================================
-struct MessageThreadTicker::Ticker : juce::Timer
+struct MessageThreadWork::Shared
 {
-    explicit Ticker (std::shared_ptr<Shared> s) : shared (std::move (s)) {}
+    std::mutex lock;                   // held while `work` runs, and while it is taken away
+    std::function<int()> work;
+    std::atomic<bool> flagged { false };
+    std::atomic<juce::Thread::ThreadID> runningOn { nullptr };
+
+    // Message thread only.
+    bool hasDeadline = false;
+    juce::uint32 deadlineMs = 0;
+};
+
+namespace
+{
+// Milliseconds from `nowMs` to `thenMs` on the wrapping millisecond counter (negative: past).
+int msUntil (juce::uint32 thenMs, juce::uint32 nowMs) noexcept
+{
+    return (int) (std::int32_t) (thenMs - nowMs);
+}
+
+// Message thread.
+void runWork (MessageThreadWork::Shared& s)
+{
+    s.flagged.store (false, std::memory_order_release);
+
+    int next = MessageThreadWork::noDeadline;
+    {
+        const std::lock_guard<std::mutex> guard (s.lock);
+        if (s.work)
+        {
+            s.runningOn.store (juce::Thread::getCurrentThreadId());
+            next = s.work();
+            s.runningOn.store (nullptr);
+        }
+    }
+
+    s.hasDeadline = next >= 0;
+    s.deadlineMs = juce::Time::getMillisecondCounter() + (juce::uint32) juce::jmax (1, next);
+}
+} // namespace
+
+// One per process: reads the flags of every instance and runs what is due, in one wake-up.
+struct MessageThreadWork::Watch : juce::Timer
+{
+    void add (std::shared_ptr<Shared> s)
+    {
+        const std::lock_guard<std::mutex> guard (lock);
+        members.push_back (std::move (s));
+    }
+
+    void remove (const std::shared_ptr<Shared>& s)
+    {
+        const std::lock_guard<std::mutex> guard (lock);
+        members.erase (std::remove_if (members.begin(), members.end(),
+                                       [&] (const auto& m) { return m.expired() || m.lock() == s; }),
+                       members.end());
+    }
 
     void timerCallback() override
     {
-        // The ticker itself is only ever deleted on the message thread, so reading `shared` here
-        // is safe; what `work` reaches is guarded by the lock the destructor takes.
-        const auto keep = shared;
-        const std::lock_guard<std::mutex> guard (keep->lock);
-        if (keep->work)
-            keep->work();
+        const auto now = juce::Time::getMillisecondCounter();
+        for (const auto& s : liveMembers())
+            if (s->flagged.load (std::memory_order_acquire) || (s->hasDeadline && msUntil (s->deadlineMs, now) <= 0))
+                runWork (*s);
+
+        nextLookMs = juce::Time::getMillisecondCounter() + (juce::uint32) watchIntervalMs;
+        reschedule (true);
+    }
+
+    // Message thread: wakes up again at the soonest deadline, and at the latest for the next look
+    // at the flags while any instance lives. `afterCall`: the timer has just fired.
+    void reschedule (bool afterCall = false)
+    {
+        const auto now = juce::Time::getMillisecondCounter();
+        const auto live = liveMembers();
+        if (live.empty())
+        {
+            stopTimer();
+            return;
+        }
+
+        if (! isTimerRunning() && ! afterCall)
+            nextLookMs = now + (juce::uint32) watchIntervalMs;
+
+        auto target = nextLookMs;
+        for (const auto& s : live)
+            if (s->hasDeadline && msUntil (s->deadlineMs, target) < 0)
+                target = s->deadlineMs;
+
+        if (afterCall || ! isTimerRunning() || msUntil (target, wakeAtMs) < 0)
+        {
+            startTimer (juce::jmax (1, msUntil (target, now)));
+            wakeAtMs = target;
+        }
+    }
+
+    std::vector<std::shared_ptr<Shared>> liveMembers()
+    {
+        std::vector<std::shared_ptr<Shared>> live;
+        const std::lock_guard<std::mutex> guard (lock);
+        for (const auto& m : members)
+            if (auto s = m.lock())
+                live.push_back (std::move (s));
+        return live;
+    }
+
+    std::mutex lock;
+    std::vector<std::weak_ptr<Shared>> members;
+    juce::uint32 nextLookMs = 0, wakeAtMs = 0;    // message thread
+};
+
+namespace
+{
+std::shared_ptr<MessageThreadWork::Watch> processWatch()
+{
+    static std::mutex lock;
+    static std::weak_ptr<MessageThreadWork::Watch> current;
+
+    const std::lock_guard<std::mutex> guard (lock);
+    auto watch = current.lock();
+    if (watch == nullptr)
+    {
+        watch = std::make_shared<MessageThreadWork::Watch>();
+        current = watch;
+    }
+    return watch;
+}
+} // namespace
+
+struct MessageThreadWork::Poster : juce::AsyncUpdater
+{
+    Poster (std::shared_ptr<Shared> s, std::shared_ptr<Watch> w) : shared (std::move (s)), watch (std::move (w)) {}
+
+    void handleAsyncUpdate() override
+    {
+        runWork (*shared);
+        watch->reschedule();
     }
 
     std::shared_ptr<Shared> shared;
+    std::shared_ptr<Watch> watch;
 };
 
-MessageThreadTicker::MessageThreadTicker (std::function<void()> work, int intervalMs)
+MessageThreadWork::MessageThreadWork (std::function<int()> work)
     : shared (std::make_shared<Shared>())
 {
     shared->work = std::move (work);
-    ticker = std::make_shared<Ticker> (shared);
-    ticker->startTimer (intervalMs);
+    watch = processWatch();
+    watch->add (shared);
+    poster = std::make_shared<Poster> (shared, watch);
+
+    // The first run learns the message thread and starts the watch.
+    post();
 }
 
-MessageThreadTicker::~MessageThreadTicker()
+void MessageThreadWork::post()
 {
-    ticker->stopTimer();
+    // The work itself decides when it runs next: nothing to post from inside it.
+    if (shared->runningOn.load() == juce::Thread::getCurrentThreadId())
+        return;
+
+    poster->triggerAsyncUpdate();
+}
+
+void MessageThreadWork::flag() noexcept
+{
+    shared->flagged.store (true, std::memory_order_release);
+}
+
+MessageThreadWork::~MessageThreadWork()
+{
+    watch->remove (shared);
 
     {
-        // Waits for a callback that is running; one that starts later finds nothing to do.
+        // Waits for a run in progress; one that starts later finds nothing to do.
         const std::lock_guard<std::mutex> guard (shared->lock);
         shared->work = nullptr;
     }
 
-    // A callback may be about to start (JUCE has released its timer lock but not yet called
-    // it), so the timer object itself goes away on the message thread, after any such call.
+    // A message or a timer call may be about to reach the poster or the watch (JUCE has released
+    // its locks but not yet called them), so they go away on the message thread, after it.
     if (juce::MessageManager::existsAndIsCurrentThread())
-        ticker.reset();
+    {
+        poster.reset();
+        watch.reset();
+    }
     else
-        juce::MessageManager::callAsync ([last = std::move (ticker)] {});
+    {
+        juce::MessageManager::callAsync ([p = std::move (poster), w = std::move (watch)] {});
+    }
 }
 
 //==============================================================================================

@@ -29,29 +29,41 @@ private:
     std::atomic<int> used { 0 };
 };
 
-// Runs `work` on the message thread every `intervalMs`. Unlike a juce::Timer owned by the
-// processor, it can be destroyed on any thread: once the destructor has returned, `work` is
-// neither running nor will it run again (JUCE 7's stopTimer from another thread does not wait
-// for a callback that is running, and a MultiTimer callback reaches into its owner).
-class MessageThreadTicker
+// Carries out on the message thread what other threads hand over, when there is something: no
+// periodic wake-up while nothing is pending. Work from a thread that may block is posted (an
+// asynchronous message); the audio thread, which may neither lock nor post, raises a flag that
+// one watch per process reads every `watchIntervalMs` (the only periodic cost while idle, shared
+// by every instance). `work` returns how soon it wants to run again at the latest (a pending undo
+// grouping, keys being played, a moving position), or `noDeadline`; the watch then runs at the
+// soonest deadline of all instances, so many instances share its wake-ups.
+//
+// Like the processor, it can be destroyed on any thread: once the destructor has returned, `work`
+// is neither running nor will it run again.
+class MessageThreadWork
 {
 public:
-    MessageThreadTicker (std::function<void()> work, int intervalMs);
-    ~MessageThreadTicker();
+    static constexpr int noDeadline = -1;
+    static constexpr int watchIntervalMs = 250;
+
+    explicit MessageThreadWork (std::function<int()> work);
+    ~MessageThreadWork();
+
+    // Any thread that may block: the work runs soon.
+    void post();
+    // Audio thread: an atomic store, nothing else; the work runs at the watch's next look.
+    void flag() noexcept;
+
+    struct Shared;
+    struct Watch;
 
 private:
-    struct Shared
-    {
-        std::mutex lock;
-        std::function<void()> work;
-    };
-
-    struct Ticker;
+    struct Poster;
 
     std::shared_ptr<Shared> shared;
-    std::shared_ptr<Ticker> ticker;
+    std::shared_ptr<Poster> poster;
+    std::shared_ptr<Watch> watch;
 
-    JUCE_DECLARE_NON_COPYABLE (MessageThreadTicker)
+    JUCE_DECLARE_NON_COPYABLE (MessageThreadWork)
 };
 
 // Holds the message thread still (parked in a message of its own) for as long as it lives, when
