@@ -11,8 +11,8 @@
 //   tz_idle_cost pid <process id> <seconds>
 //       The same two figures for a running process (the Standalone), from /proc.
 //
-// Prints one line: "<wake-ups per second> <CPU percent> <wake-ups per second outside JUCE's
-// 1 ms message poll>" (see newestThread; the Standalone has no such poll).
+// Prints one line: "<wake-ups per second> <CPU percent> <wake-ups per second> <CPU percent>", the
+// last two outside JUCE's 1 ms message poll (see busiestThreadSince; the Standalone has none).
 
 #include <pluginterfaces/vst2.x/aeffectx.h>
 
@@ -27,6 +27,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -67,12 +68,21 @@ long voluntarySwitches (int who)
 struct Figures
 {
     double wakeUpsPerSecond = 0.0, cpuPercent = 0.0;
-    double outsidePollPerSecond = 0.0;
+    double outsidePollPerSecond = 0.0, cpuOutsidePollPercent = 0.0;
 };
 
 void print (const Figures& f)
 {
-    std::printf ("%.0f %.2f %.0f\n", f.wakeUpsPerSecond, f.cpuPercent, f.outsidePollPerSecond);
+    std::printf ("%.0f %.2f %.0f %.2f\n", f.wakeUpsPerSecond, f.cpuPercent, f.outsidePollPerSecond, f.cpuOutsidePollPercent);
+}
+
+// Seconds a thread has spent on a CPU.
+double cpuSecondsOfTask (const std::filesystem::path& task)
+{
+    std::ifstream schedstat (task / "schedstat");
+    double onCpuNs = 0.0;
+    schedstat >> onCpuNs;
+    return onCpuNs * 1.0e-9;
 }
 
 long voluntarySwitchesOfTask (const std::filesystem::path& task)
@@ -88,24 +98,32 @@ long voluntarySwitchesOfTask (const std::filesystem::path& task)
 // editor is open, looks for messages every millisecond (a sleep of 1 ms between looks): about a
 // thousand wake-ups a second in every process, whatever the plug-in does, and more or fewer as
 // the machine is loaded. Work of the plug-in on that thread rides on those wake-ups; the timer
-// thread and every other thread show what the plug-in adds. The wrapper stops that thread while
-// it makes an instance and starts it anew as it returns it, so right after the last instance was
-// made it is the newest thread of the process. Returns its /proc entry.
-std::filesystem::path newestThread()
+// thread and every other thread show what the plug-in adds. That thread is found as the one that
+// woke most often while the process settled (no other comes near a thousand a second).
+std::map<std::string, long> switchesPerThread()
 {
-    std::filesystem::path newest;
-    long newestId = -1;
+    std::map<std::string, long> switches;
     std::error_code error;
     for (const auto& task : std::filesystem::directory_iterator ("/proc/self/task", error))
+        switches[task.path().string()] = voluntarySwitchesOfTask (task.path());
+    return switches;
+}
+
+std::filesystem::path busiestThreadSince (const std::map<std::string, long>& before)
+{
+    std::string busiest;
+    long most = -1;
+    for (const auto& [task, now] : switchesPerThread())
     {
-        const long id = std::atol (task.path().filename().c_str());
-        if (id > newestId)
+        const auto earlier = before.find (task);
+        const long woke = now - (earlier != before.end() ? earlier->second : 0);
+        if (woke > most)
         {
-            newestId = id;
-            newest = task.path();
+            most = woke;
+            busiest = task;
         }
     }
-    return newest;
+    return busiest;
 }
 
 //==============================================================================
@@ -144,7 +162,7 @@ int measureVst2 (const char* path, int instances, const std::string& mode, doubl
         effects.push_back (e);
     }
 
-    const auto pollThread = newestThread();
+    const auto threadsBeforeSettling = switchesPerThread();
     const bool processing = mode != "idle";
     const bool playing = mode == "playing";
     std::atomic<bool> stop { false };
@@ -195,6 +213,7 @@ int measureVst2 (const char* path, int instances, const std::string& mode, doubl
 
     // Whatever starting up set going settles first.
     std::this_thread::sleep_for (std::chrono::milliseconds (1500));
+    const auto pollThread = busiestThreadSince (threadsBeforeSettling);
 
     const auto waitForAudioThread = [&] (std::atomic<long>& mark)
     {
@@ -205,6 +224,7 @@ int measureVst2 (const char* path, int instances, const std::string& mode, doubl
     measuring.store (true);
     waitForAudioThread (audioThreadSwitchesAtStart);
     const long pollBefore = voluntarySwitchesOfTask (pollThread);
+    const double pollCpuBefore = cpuSecondsOfTask (pollThread);
     const long switchesBefore = voluntarySwitches (RUSAGE_SELF);
     const double cpuBefore = cpuSecondsOf (CLOCK_PROCESS_CPUTIME_ID);
     const auto wallBefore = std::chrono::steady_clock::now();
@@ -215,6 +235,7 @@ int measureVst2 (const char* path, int instances, const std::string& mode, doubl
     measuring.store (false);
     const long switchesAfter = voluntarySwitches (RUSAGE_SELF);
     const long pollAfter = voluntarySwitchesOfTask (pollThread);
+    const double pollCpuAfter = cpuSecondsOfTask (pollThread);
     const double cpuAfter = cpuSecondsOf (CLOCK_PROCESS_CPUTIME_ID);
     const double wall = std::chrono::duration<double> (std::chrono::steady_clock::now() - wallBefore).count();
     waitForAudioThread (audioThreadSwitchesAtEnd);
@@ -228,7 +249,8 @@ int measureVst2 (const char* path, int instances, const std::string& mode, doubl
         audio.join();
 
     print ({ (double) switches / wall, 100.0 * (cpuAfter - cpuBefore) / wall,
-             (double) (switches - (pollAfter - pollBefore)) / wall });
+             (double) (switches - (pollAfter - pollBefore)) / wall,
+             100.0 * (cpuAfter - cpuBefore - (pollCpuAfter - pollCpuBefore)) / wall });
 
     for (auto* e : effects)
     {
@@ -256,10 +278,7 @@ ProcessSample sampleProcess (const std::string& pid)
     {
         s.switches += voluntarySwitchesOfTask (task.path());
 
-        std::ifstream schedstat (task.path() / "schedstat");
-        double onCpuNs = 0.0;
-        if (schedstat >> onCpuNs)
-            s.cpuSeconds += onCpuNs * 1.0e-9;
+        s.cpuSeconds += cpuSecondsOfTask (task.path());
     }
     return s;
 }
@@ -273,7 +292,8 @@ int measureProcess (const std::string& pid, double seconds)
     const double wall = std::chrono::duration<double> (std::chrono::steady_clock::now() - wallBefore).count();
 
     const double wakeUps = (double) (after.switches - before.switches) / wall;
-    print ({ wakeUps, 100.0 * (after.cpuSeconds - before.cpuSeconds) / wall, wakeUps });
+    const double cpu = 100.0 * (after.cpuSeconds - before.cpuSeconds) / wall;
+    print ({ wakeUps, cpu, wakeUps, cpu });
     return 0;
 }
 } // namespace

@@ -22,18 +22,19 @@ for f in "$tool" "$plugin" "$floor" "$plugin_app" "$floor_app"; do
     [ -e "$f" ] || { echo "missing $f: build tz_idle_cost first" >&2; exit 1; }
 done
 
-row() # case, plug-in figures, floor figures ("wake-ups CPU wake-ups-outside-the-poll" each)
+row() # case, plug-in figures, floor figures (as tz_idle_cost prints them)
 {
-    local pw pc po fw fc fo
-    read -r pw pc po <<<"$2"
-    read -r fw fc fo <<<"$3"
-    printf '| %-36s | %5s | %5s | %5s | %5s | %+5d | %5s | %5s |\n' "$1" "$pw" "$fw" "$po" "$fo" "$((po - fo))" "$pc" "$fc"
+    local pw pc po pq fw fc fo fq
+    read -r pw pc po pq <<<"$2"
+    read -r fw fc fo fq <<<"$3"
+    printf '| %-36s | %5s | %5s | %5s | %5s | %+5d | %5s | %5s | %5s | %5s |\n' \
+        "$1" "$pw" "$fw" "$po" "$fo" "$((po - fo))" "$pc" "$fc" "$pq" "$fq"
 }
 
 # "Outside the poll": without JUCE's VST2 message thread, which wakes every millisecond in any
 # VST2 plug-in of JUCE's on Linux (see IdleCost.cpp); for the Standalone, the whole process.
-echo "| case | wake-ups/s | floor | outside the poll | floor | added | CPU % | floor |"
-echo "|---|---|---|---|---|---|---|---|"
+echo "| case | wake-ups/s | floor | outside the poll | floor | added | CPU % | floor | outside the poll | floor |"
+echo "|---|---|---|---|---|---|---|---|---|---|"
 for instances in 1 16; do
     for mode in idle stopped playing; do
         p="$("$tool" vst2 "$plugin" "$instances" "$mode" "$seconds")"

@@ -1,6 +1,9 @@
 #include "Processor/TzHostThreads.h"
 
 #include <algorithm>
+#include <chrono>
+#include <condition_variable>
+#include <thread>
 #include <vector>
 
 namespace tzthreads
@@ -40,110 +43,127 @@ struct MessageThreadWork::Shared
     std::function<int()> work;
     std::atomic<bool> flagged { false };
     std::atomic<juce::Thread::ThreadID> runningOn { nullptr };
-
-    // Message thread only.
-    bool hasDeadline = false;
-    juce::uint32 deadlineMs = 0;
 };
 
 namespace
 {
-// Milliseconds from `nowMs` to `thenMs` on the wrapping millisecond counter (negative: past).
-int msUntil (juce::uint32 thenMs, juce::uint32 nowMs) noexcept
-{
-    return (int) (std::int32_t) (thenMs - nowMs);
-}
-
-// Message thread.
-void runWork (MessageThreadWork::Shared& s)
+// Message thread: runs the work; returns how soon it wants to run again (noDeadline: only when
+// handed something).
+int runWork (MessageThreadWork::Shared& s)
 {
     s.flagged.store (false, std::memory_order_release);
 
-    int next = MessageThreadWork::noDeadline;
-    {
-        const std::lock_guard<std::mutex> guard (s.lock);
-        if (s.work)
-        {
-            s.runningOn.store (juce::Thread::getCurrentThreadId());
-            next = s.work();
-            s.runningOn.store (nullptr);
-        }
-    }
+    const std::lock_guard<std::mutex> guard (s.lock);
+    if (! s.work)
+        return MessageThreadWork::noDeadline;
 
-    s.hasDeadline = next >= 0;
-    s.deadlineMs = juce::Time::getMillisecondCounter() + (juce::uint32) juce::jmax (1, next);
+    s.runningOn.store (juce::Thread::getCurrentThreadId());
+    const int next = s.work();
+    s.runningOn.store (nullptr);
+    return next;
 }
 } // namespace
 
-// One per process: reads the flags of every instance and runs what is due, in one wake-up.
-struct MessageThreadWork::Watch : juce::Timer
+struct MessageThreadWork::Poster : juce::AsyncUpdater
 {
-    void add (std::shared_ptr<Shared> s)
+    Poster (std::shared_ptr<Shared> s, std::shared_ptr<Watch> w) : shared (std::move (s)), watch (std::move (w)) {}
+
+    void handleAsyncUpdate() override;
+
+    std::shared_ptr<Shared> shared;
+    std::shared_ptr<Watch> watch;
+};
+
+// One per process, on a thread of its own: it reads the flags of every instance and posts the
+// work of those that have some or whose deadline came, so the message thread wakes only for
+// work. A juce::Timer would do the same at twice the wake-ups (JUCE's timer thread posts a
+// message for every call and waits for it).
+struct MessageThreadWork::Watch
+{
+    struct Member
     {
-        const std::lock_guard<std::mutex> guard (lock);
-        members.push_back (std::move (s));
+        Shared* shared;
+        Poster* poster;
+        bool hasDeadline;
+        std::chrono::steady_clock::time_point deadline;
+    };
+
+    Watch() : thread ([this] { run(); }) {}
+
+    ~Watch()
+    {
+        {
+            const std::lock_guard<std::mutex> guard (lock);
+            quit = true;
+        }
+        wake.notify_all();
+        thread.join();
     }
 
-    void remove (const std::shared_ptr<Shared>& s)
+    void add (Shared* s, Poster* p)
     {
         const std::lock_guard<std::mutex> guard (lock);
-        members.erase (std::remove_if (members.begin(), members.end(),
-                                       [&] (const auto& m) { return m.expired() || m.lock() == s; }),
+        members.push_back ({ s, p, false, {} });
+    }
+
+    // After this returns the watch neither reaches `s` nor its poster.
+    void remove (const Shared* s)
+    {
+        const std::lock_guard<std::mutex> guard (lock);
+        members.erase (std::remove_if (members.begin(), members.end(), [s] (const Member& m) { return m.shared == s; }),
                        members.end());
     }
 
-    void timerCallback() override
+    // Message thread, after a run: when the work wants to run again.
+    void setDeadline (const Shared* s, int ms)
     {
-        const auto now = juce::Time::getMillisecondCounter();
-        for (const auto& s : liveMembers())
-            if (s->flagged.load (std::memory_order_acquire) || (s->hasDeadline && msUntil (s->deadlineMs, now) <= 0))
-                runWork (*s);
-
-        nextLookMs = juce::Time::getMillisecondCounter() + (juce::uint32) watchIntervalMs;
-        reschedule (true);
+        {
+            const std::lock_guard<std::mutex> guard (lock);
+            for (auto& m : members)
+                if (m.shared == s)
+                {
+                    m.hasDeadline = ms >= 0;
+                    m.deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds (juce::jmax (1, ms));
+                }
+        }
+        wake.notify_all();
     }
 
-    // Message thread: wakes up again at the soonest deadline, and at the latest for the next look
-    // at the flags while any instance lives. `afterCall`: the timer has just fired.
-    void reschedule (bool afterCall = false)
+    void run()
     {
-        const auto now = juce::Time::getMillisecondCounter();
-        const auto live = liveMembers();
-        if (live.empty())
+        std::unique_lock<std::mutex> guard (lock);
+        while (! quit)
         {
-            stopTimer();
-            return;
+            const auto now = std::chrono::steady_clock::now();
+            auto next = now + std::chrono::milliseconds (watchIntervalMs);
+            for (auto& m : members)
+            {
+                if (m.shared->flagged.load (std::memory_order_acquire) || (m.hasDeadline && m.deadline <= now))
+                {
+                    // The run reports the next deadline; until then this one is spent.
+                    m.hasDeadline = false;
+                    m.poster->triggerAsyncUpdate();
+                }
+                else if (m.hasDeadline)
+                {
+                    next = std::min (next, m.deadline);
+                }
+            }
+            wake.wait_until (guard, next);
         }
-
-        if (! isTimerRunning() && ! afterCall)
-            nextLookMs = now + (juce::uint32) watchIntervalMs;
-
-        auto target = nextLookMs;
-        for (const auto& s : live)
-            if (s->hasDeadline && msUntil (s->deadlineMs, target) < 0)
-                target = s->deadlineMs;
-
-        if (afterCall || ! isTimerRunning() || msUntil (target, wakeAtMs) < 0)
-        {
-            startTimer (juce::jmax (1, msUntil (target, now)));
-            wakeAtMs = target;
-        }
-    }
-
-    std::vector<std::shared_ptr<Shared>> liveMembers()
-    {
-        std::vector<std::shared_ptr<Shared>> live;
-        const std::lock_guard<std::mutex> guard (lock);
-        for (const auto& m : members)
-            if (auto s = m.lock())
-                live.push_back (std::move (s));
-        return live;
     }
 
     std::mutex lock;
-    std::vector<std::weak_ptr<Shared>> members;
-    juce::uint32 nextLookMs = 0, wakeAtMs = 0;    // message thread
+    std::condition_variable wake;
+    std::vector<Member> members;
+    bool quit = false;
+    std::thread thread;     // last: it starts once the rest is built
 };
+
+void MessageThreadWork::Poster::handleAsyncUpdate()
+{
+    watch->setDeadline (shared.get(), runWork (*shared));
+}
 
 namespace
 {
@@ -163,27 +183,13 @@ std::shared_ptr<MessageThreadWork::Watch> processWatch()
 }
 } // namespace
 
-struct MessageThreadWork::Poster : juce::AsyncUpdater
-{
-    Poster (std::shared_ptr<Shared> s, std::shared_ptr<Watch> w) : shared (std::move (s)), watch (std::move (w)) {}
-
-    void handleAsyncUpdate() override
-    {
-        runWork (*shared);
-        watch->reschedule();
-    }
-
-    std::shared_ptr<Shared> shared;
-    std::shared_ptr<Watch> watch;
-};
-
 MessageThreadWork::MessageThreadWork (std::function<int()> work)
     : shared (std::make_shared<Shared>())
 {
     shared->work = std::move (work);
     watch = processWatch();
-    watch->add (shared);
     poster = std::make_shared<Poster> (shared, watch);
+    watch->add (shared.get(), poster.get());
 
     // The first run learns the message thread and starts the watch.
     post();
@@ -205,7 +211,7 @@ void MessageThreadWork::flag() noexcept
 
 MessageThreadWork::~MessageThreadWork()
 {
-    watch->remove (shared);
+    watch->remove (shared.get());
 
     {
         // Waits for a run in progress; one that starts later finds nothing to do.
@@ -213,17 +219,14 @@ MessageThreadWork::~MessageThreadWork()
         shared->work = nullptr;
     }
 
-    // A message or a timer call may be about to reach the poster or the watch (JUCE has released
-    // its locks but not yet called them), so they go away on the message thread, after it.
+    // A posted message may be about to reach the poster (JUCE has released its locks but not yet
+    // called it), so the poster goes away on the message thread, after it. The poster holds the
+    // watch, whose thread ends with the last instance.
+    watch.reset();
     if (juce::MessageManager::existsAndIsCurrentThread())
-    {
         poster.reset();
-        watch.reset();
-    }
     else
-    {
-        juce::MessageManager::callAsync ([p = std::move (poster), w = std::move (watch)] {});
-    }
+        juce::MessageManager::callAsync ([p = std::move (poster)] {});
 }
 
 //==============================================================================================

@@ -29,13 +29,13 @@ private:
     std::atomic<int> used { 0 };
 };
 
-// Carries out on the message thread what other threads hand over, when there is something: no
-// periodic wake-up while nothing is pending. Work from a thread that may block is posted (an
-// asynchronous message); the audio thread, which may neither lock nor post, raises a flag that
-// one watch per process reads every `watchIntervalMs` (the only periodic cost while idle, shared
-// by every instance). `work` returns how soon it wants to run again at the latest (a pending undo
-// grouping, keys being played, a moving position), or `noDeadline`; the watch then runs at the
-// soonest deadline of all instances, so many instances share its wake-ups.
+// Carries out on the message thread what other threads hand over, when there is something: the
+// message thread is not woken while nothing is pending. Work from a thread that may block is
+// posted (an asynchronous message); the audio thread, which may neither lock nor post, raises a
+// flag that one watch per process, on a thread of its own, reads every `watchIntervalMs` (the
+// only periodic cost while idle, shared by every instance). `work` returns how soon it wants to
+// run again at the latest (a pending undo grouping, keys being played, a moving position), or
+// `noDeadline`; the watch also wakes at the soonest deadline of all instances.
 //
 // Like the processor, it can be destroyed on any thread: once the destructor has returned, `work`
 // is neither running nor will it run again.
