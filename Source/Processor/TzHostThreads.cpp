@@ -1,8 +1,19 @@
+#ifdef _WIN32
+ #ifndef NOMINMAX
+  #define NOMINMAX
+ #endif
+ #include <windows.h>
+#else
+ #include <cerrno>
+ #include <ctime>
+ #include <semaphore.h>
+#endif
+
 #include "Processor/TzHostThreads.h"
 
 #include <algorithm>
 #include <chrono>
-#include <condition_variable>
+#include <optional>
 #include <thread>
 #include <vector>
 
@@ -74,10 +85,66 @@ struct MessageThreadWork::Poster : juce::AsyncUpdater
     std::shared_ptr<Watch> watch;
 };
 
-// One per process, on a thread of its own: it reads the flags of every instance and posts the
-// work of those that have some or whose deadline came, so the message thread wakes only for
-// work. A juce::Timer would do the same at twice the wake-ups (JUCE's timer thread posts a
-// message for every call and waits for it).
+// Wakes the watch. post() may be called on the audio thread: it takes no lock and no memory
+// (a semaphore post is an atomic increment, with a kernel wake only when the watch is asleep).
+class WatchSignal
+{
+public:
+    WatchSignal();
+    ~WatchSignal();
+    void post() noexcept;
+    void wait() noexcept;
+    void waitFor (int ms) noexcept;
+
+private:
+   #ifdef _WIN32
+    HANDLE event;
+   #else
+    void drain() noexcept;
+    sem_t semaphore;
+   #endif
+
+    JUCE_DECLARE_NON_COPYABLE (WatchSignal)
+};
+
+#ifdef _WIN32
+WatchSignal::WatchSignal() : event (CreateEventW (nullptr, FALSE, FALSE, nullptr)) {}
+WatchSignal::~WatchSignal()                  { CloseHandle (event); }
+void WatchSignal::post() noexcept            { SetEvent (event); }
+void WatchSignal::wait() noexcept            { WaitForSingleObject (event, INFINITE); }
+void WatchSignal::waitFor (int ms) noexcept  { WaitForSingleObject (event, (DWORD) juce::jmax (0, ms)); }
+#else
+WatchSignal::WatchSignal()                   { sem_init (&semaphore, 0, 0); }
+WatchSignal::~WatchSignal()                  { sem_destroy (&semaphore); }
+void WatchSignal::post() noexcept            { sem_post (&semaphore); }
+
+void WatchSignal::wait() noexcept
+{
+    while (sem_wait (&semaphore) != 0 && errno == EINTR) {}
+    drain();
+}
+
+void WatchSignal::waitFor (int ms) noexcept
+{
+    timespec until {};
+    clock_gettime (CLOCK_REALTIME, &until);
+    const auto ns = (long long) until.tv_nsec + (long long) juce::jmax (0, ms) * 1000000LL;
+    until.tv_sec += (time_t) (ns / 1000000000LL);
+    until.tv_nsec = (long) (ns % 1000000000LL);
+    while (sem_timedwait (&semaphore, &until) != 0 && errno == EINTR) {}
+    drain();
+}
+
+// Several posts before one wake are one wake.
+void WatchSignal::drain() noexcept
+{
+    while (sem_trywait (&semaphore) == 0) {}
+}
+#endif
+
+// One per process, on a thread of its own that sleeps until it is signalled or a deadline comes:
+// it reads the flags of every instance and posts the work of those that have some or whose
+// deadline came, so neither it nor the message thread wakes while nothing is pending.
 struct MessageThreadWork::Watch
 {
     struct Member
@@ -96,7 +163,7 @@ struct MessageThreadWork::Watch
             const std::lock_guard<std::mutex> guard (lock);
             quit = true;
         }
-        wake.notify_all();
+        signal.post();
         thread.join();
     }
 
@@ -126,35 +193,45 @@ struct MessageThreadWork::Watch
                     m.deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds (juce::jmax (1, ms));
                 }
         }
-        wake.notify_all();
+        if (ms >= 0)
+            signal.post();
     }
 
     void run()
     {
-        std::unique_lock<std::mutex> guard (lock);
-        while (! quit)
+        for (;;)
         {
-            const auto now = std::chrono::steady_clock::now();
-            auto next = now + std::chrono::milliseconds (watchIntervalMs);
-            for (auto& m : members)
+            std::optional<std::chrono::steady_clock::time_point> next;
             {
-                if (m.shared->flagged.load (std::memory_order_acquire) || (m.hasDeadline && m.deadline <= now))
+                const std::lock_guard<std::mutex> guard (lock);
+                if (quit)
+                    return;
+
+                const auto now = std::chrono::steady_clock::now();
+                for (auto& m : members)
                 {
-                    // The run reports the next deadline; until then this one is spent.
-                    m.hasDeadline = false;
-                    m.poster->triggerAsyncUpdate();
-                }
-                else if (m.hasDeadline)
-                {
-                    next = std::min (next, m.deadline);
+                    if (m.shared->flagged.load (std::memory_order_acquire) || (m.hasDeadline && m.deadline <= now))
+                    {
+                        // The run reports the next deadline; until then this one is spent.
+                        m.hasDeadline = false;
+                        m.poster->triggerAsyncUpdate();
+                    }
+                    else if (m.hasDeadline && (! next || m.deadline < *next))
+                    {
+                        next = m.deadline;
+                    }
                 }
             }
-            wake.wait_until (guard, next);
+
+            if (next)
+                signal.waitFor ((int) std::chrono::ceil<std::chrono::milliseconds> (*next - std::chrono::steady_clock::now()).count());
+            else
+                signal.wait();
         }
     }
 
+    WatchSignal signal;
     std::mutex lock;
-    std::condition_variable wake;
     std::vector<Member> members;
     bool quit = false;
     std::thread thread;     // last: it starts once the rest is built
@@ -206,7 +283,9 @@ void MessageThreadWork::post()
 
 void MessageThreadWork::flag() noexcept
 {
-    shared->flagged.store (true, std::memory_order_release);
+    // Only the first flag wakes the watch; it clears the flag as it hands the work over.
+    if (! shared->flagged.exchange (true, std::memory_order_acq_rel))
+        watch->signal.post();
 }
 
 MessageThreadWork::~MessageThreadWork()

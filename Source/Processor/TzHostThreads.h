@@ -29,13 +29,13 @@ private:
     std::atomic<int> used { 0 };
 };
 
-// Carries out on the message thread what other threads hand over, when there is something: the
-// message thread is not woken while nothing is pending. Work from a thread that may block is
-// posted (an asynchronous message); the audio thread, which may neither lock nor post, raises a
-// flag that one watch per process, on a thread of its own, reads every `watchIntervalMs` (the
-// only periodic cost while idle, shared by every instance). `work` returns how soon it wants to
-// run again at the latest (a pending undo grouping, keys being played, a moving position), or
-// `noDeadline`; the watch also wakes at the soonest deadline of all instances.
+// Carries out on the message thread what other threads hand over, when there is something: no
+// thread wakes while nothing is pending. Work from a thread that may block is posted (an
+// asynchronous message). The audio thread, which may neither lock nor post a message, raises a
+// flag and wakes one watch per process (a thread of its own, asleep on a semaphore, which takes
+// the audio thread no lock and no memory); the watch reads the flags of every instance and posts
+// the work of those that raised one. `work` returns how soon it wants to run again at the latest
+// (a pending undo grouping), or `noDeadline`; the watch also wakes at the soonest deadline.
 //
 // Like the processor, it can be destroyed on any thread: once the destructor has returned, `work`
 // is neither running nor will it run again.
@@ -43,14 +43,13 @@ class MessageThreadWork
 {
 public:
     static constexpr int noDeadline = -1;
-    static constexpr int watchIntervalMs = 250;
 
     explicit MessageThreadWork (std::function<int()> work);
     ~MessageThreadWork();
 
     // Any thread that may block: the work runs soon.
     void post();
-    // Audio thread: an atomic store, nothing else; the work runs at the watch's next look.
+    // Audio thread: an atomic flag and, the first time, a semaphore post; the work runs soon.
     void flag() noexcept;
 
     struct Shared;

@@ -12,9 +12,8 @@ static_assert (TzParamTable::numParameters <= 64, "one bit per parameter in para
 // Threads, in one place. Hosts call every entry point from any thread; what each may do:
 // - the audio thread (processBlock, and host automation delivered there) never locks and never
 //   allocates: a parameter it sets only sets its bit in parametersSetOnAudioThread, and incoming
-//   MIDI key notes go into a lock-free queue; it raises a flag, and the message thread carries
-//   both out when it next looks (carryOutDeferredWork): within a few milliseconds while keys are
-//   being played or the position moves, within the process watch's interval otherwise;
+//   MIDI key notes go into a lock-free queue; it raises a flag (tzthreads::MessageThreadWork),
+//   and the message thread carries both out within a few milliseconds (carryOutDeferredWork);
 // - every other thread (the message thread, a host's UI or worker thread restoring state or
 //   automating, the thread that builds or deletes the processor) takes the model lock and does
 //   the work at once and in full: a pattern switch, a restore, a save;
@@ -293,13 +292,11 @@ void TzorvaneAudioProcessor::refreshScaleDisplay()
 int TzorvaneAudioProcessor::carryOutDeferredWork()
 {
     messageThreadSeen.store (juce::Thread::getCurrentThreadId(), std::memory_order_relaxed);
-    const auto now = juce::Time::getMillisecondCounter();
     int next = tzthreads::MessageThreadWork::noDeadline;
-    const auto soonest = [&next] (int ms) { next = next < 0 ? ms : juce::jmin (next, ms); };
 
     {
-        // A host thread in the middle of a restore holds the lock: the work waits for the next
-        // look rather than the editor for the restore.
+        // A host thread in the middle of a restore holds the lock: the work tries again shortly
+        // rather than keep the editor waiting for the restore.
         std::unique_lock<std::recursive_mutex> lock (modelLock, std::try_to_lock);
         if (lock.owns_lock())
         {
@@ -313,12 +310,6 @@ int TzorvaneAudioProcessor::carryOutDeferredWork()
             if ((setOnAudioThread & (std::uint64_t { 1 } << TzParamTable::patternSnapshot)) != 0)
                 selectPattern (patternOf (getParameterNormalised (TzParamTable::patternSnapshot)));
 
-            if (midiKeyControl.hasQueuedNotes())
-            {
-                keysSeen = true;
-                keysSeenMs = now;
-            }
-
             midiKeyControl.drain ([this] (int parameterIndex, float normalised)
             {
                 setParameterNormalised (parameterIndex, normalised);
@@ -327,12 +318,11 @@ int TzorvaneAudioProcessor::carryOutDeferredWork()
             // Read after the changes above were recorded: they may have opened the transaction.
             const auto afterRecording = juce::Time::getMillisecondCounter();
             closeUndoTransactionIfQuiet (afterRecording);
-            if (const int left = undoGroupingMsLeft (afterRecording); left >= 0)
-                soonest (left);
+            next = undoGroupingMsLeft (afterRecording);
         }
         else
         {
-            soonest (keyControlPollMs);
+            next = lockBusyRetryMs;
         }
     }
 
@@ -340,24 +330,7 @@ int TzorvaneAudioProcessor::carryOutDeferredWork()
         refreshScaleDisplay();
 
     if (engine != nullptr)
-    {
-        const int position = engine->getPublishedStepPosition();
-        const int slot = engine->getChainer().getPublishedSlot();
-        if (position != lastPublishedPosition || slot != lastPublishedSlot)
-        {
-            motionSeen = true;
-            motionSeenMs = now;
-            lastPublishedPosition = position;
-            lastPublishedSlot = slot;
-        }
         engine->publishToMessageThread();
-    }
-
-    const auto recent = [now] (bool seen, juce::uint32 at) { return seen && now - at < (juce::uint32) activityHoldMs; };
-    if (recent (keysSeen, keysSeenMs))
-        soonest (keyControlPollMs);
-    if (recent (motionSeen, motionSeenMs))
-        soonest (positionPollMs);
 
     return next;
 }

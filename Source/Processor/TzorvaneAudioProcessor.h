@@ -25,13 +25,8 @@ class TzorvaneAudioProcessor : public juce::AudioProcessor,
                                public clap_juce_extensions::clap_properties
 {
 public:
-    // How soon the message thread looks again for what the audio thread handed over, while there
-    // is a reason to: MIDI keys being played (a key changes the pattern within a few
-    // milliseconds), and a moving position (the editor shows it at up to 60 Hz). Each reason
-    // lasts `activityHoldMs` after it was last seen; otherwise only the process's slow watch looks.
-    static constexpr int keyControlPollMs = 2;
-    static constexpr int positionPollMs = 16;
-    static constexpr int activityHoldMs = 2000;
+    // How soon the deferred work tries again when a host thread held the model lock.
+    static constexpr int lockBusyRetryMs = 2;
 
     explicit TzorvaneAudioProcessor (const juce::File& settingsFolder = PluginSettingState::defaultSettingsFolder());
     ~TzorvaneAudioProcessor() override;
@@ -116,9 +111,6 @@ private:
     std::atomic<bool> scaleDisplayOutdated { false };
     std::atomic<int> displayRoot { 0 }, displayScale { 0 };
     int lastFlaggedPosition = 0, lastFlaggedSlot = 0;          // audio thread
-    juce::uint32 keysSeenMs = 0, motionSeenMs = 0;               // message thread
-    bool keysSeen = false, motionSeen = false;
-    int lastPublishedPosition = 0, lastPublishedSlot = 0;
     std::unique_ptr<tzthreads::MessageThreadWork> deferredWork;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (TzorvaneAudioProcessor)
