@@ -147,6 +147,8 @@ void WatchSignal::drain() noexcept
 // deadline came, so neither it nor the message thread wakes while nothing is pending.
 struct MessageThreadWork::Watch
 {
+    static constexpr int minPostGapMs = 2;
+
     struct Member
     {
         Shared* shared;
@@ -202,6 +204,7 @@ struct MessageThreadWork::Watch
         for (;;)
         {
             std::optional<std::chrono::steady_clock::time_point> next;
+            bool posted = false;
             {
                 const std::lock_guard<std::mutex> guard (lock);
                 if (quit)
@@ -215,6 +218,7 @@ struct MessageThreadWork::Watch
                         // The run reports the next deadline; until then this one is spent.
                         m.hasDeadline = false;
                         m.poster->triggerAsyncUpdate();
+                        posted = true;
                     }
                     else if (m.hasDeadline && (! next || m.deadline < *next))
                     {
@@ -222,6 +226,11 @@ struct MessageThreadWork::Watch
                     }
                 }
             }
+
+            // An audio thread that hands something over in every block would otherwise keep a
+            // message in the queue at all times: the message thread gets its turn between posts.
+            if (posted)
+                std::this_thread::sleep_for (std::chrono::milliseconds (minPostGapMs));
 
             if (next)
                 signal.waitFor ((int) std::chrono::ceil<std::chrono::milliseconds> (*next - std::chrono::steady_clock::now()).count());
