@@ -155,6 +155,8 @@ struct MessageThreadWork::Watch
         Poster* poster;
         bool hasDeadline;
         std::chrono::steady_clock::time_point deadline;
+        bool inFlight;                                   // posted, not yet run
+        std::chrono::steady_clock::time_point readyAt;   // no post before this
     };
 
     Watch() : thread ([this] { run(); }) {}
@@ -172,7 +174,7 @@ struct MessageThreadWork::Watch
     void add (Shared* s, Poster* p)
     {
         const std::lock_guard<std::mutex> guard (lock);
-        members.push_back ({ s, p, false, {} });
+        members.push_back ({ s, p, false, {}, false, {} });
     }
 
     // After this returns the watch neither reaches `s` nor its poster.
@@ -183,20 +185,24 @@ struct MessageThreadWork::Watch
                        members.end());
     }
 
-    // Message thread, after a run: when the work wants to run again.
-    void setDeadline (const Shared* s, int ms)
+    // Message thread, after a run: when the work wants to run again. Flags raised meanwhile are
+    // looked at again, but only after a pause that leaves the message thread its own turn, so an
+    // audio thread that hands something over in every block cannot keep its queue full.
+    void runFinished (const Shared* s, int ms)
     {
         {
             const std::lock_guard<std::mutex> guard (lock);
+            const auto now = std::chrono::steady_clock::now();
             for (auto& m : members)
                 if (m.shared == s)
                 {
                     m.hasDeadline = ms >= 0;
-                    m.deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds (juce::jmax (1, ms));
+                    m.deadline = now + std::chrono::milliseconds (juce::jmax (1, ms));
+                    m.inFlight = false;
+                    m.readyAt = now + std::chrono::milliseconds (minPostGapMs);
                 }
         }
-        if (ms >= 0)
-            signal.post();
+        signal.post();
     }
 
     void run()
@@ -204,33 +210,36 @@ struct MessageThreadWork::Watch
         for (;;)
         {
             std::optional<std::chrono::steady_clock::time_point> next;
-            bool posted = false;
             {
                 const std::lock_guard<std::mutex> guard (lock);
                 if (quit)
                     return;
 
                 const auto now = std::chrono::steady_clock::now();
+                const auto soonest = [&next] (auto t) { if (! next || t < *next) next = t; };
                 for (auto& m : members)
                 {
-                    if (m.shared->flagged.load (std::memory_order_acquire) || (m.hasDeadline && m.deadline <= now))
+                    if (m.inFlight)
+                        continue;
+
+                    const bool due = m.shared->flagged.load (std::memory_order_acquire) || (m.hasDeadline && m.deadline <= now);
+                    if (due && m.readyAt > now)
+                    {
+                        soonest (m.readyAt);
+                    }
+                    else if (due)
                     {
                         // The run reports the next deadline; until then this one is spent.
                         m.hasDeadline = false;
+                        m.inFlight = true;
                         m.poster->triggerAsyncUpdate();
-                        posted = true;
                     }
-                    else if (m.hasDeadline && (! next || m.deadline < *next))
+                    else if (m.hasDeadline)
                     {
-                        next = m.deadline;
+                        soonest (m.deadline);
                     }
                 }
             }
-
-            // An audio thread that hands something over in every block would otherwise keep a
-            // message in the queue at all times: the message thread gets its turn between posts.
-            if (posted)
-                std::this_thread::sleep_for (std::chrono::milliseconds (minPostGapMs));
 
             if (next)
                 signal.waitFor ((int) std::chrono::ceil<std::chrono::milliseconds> (*next - std::chrono::steady_clock::now()).count());
@@ -248,7 +257,7 @@ struct MessageThreadWork::Watch
 
 void MessageThreadWork::Poster::handleAsyncUpdate()
 {
-    watch->setDeadline (shared.get(), runWork (*shared));
+    watch->runFinished (shared.get(), runWork (*shared));
 }
 
 namespace
