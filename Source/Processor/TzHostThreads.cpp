@@ -202,7 +202,10 @@ struct MessageThreadWork::Watch
                     m.readyAt = now + std::chrono::milliseconds (minPostGapMs);
                 }
         }
-        signal.post();
+
+        // A flag raised during the run found the work in flight: the watch looks at it now.
+        if (ms >= 0 || s->flagged.load (std::memory_order_acquire))
+            signal.post();
     }
 
     void run()
