@@ -211,12 +211,14 @@ void TzParamBase::performStep (std::unique_ptr<juce::UndoableAction> step)
 
     // A host that never pauses for the grouping time would otherwise keep one transaction open,
     // and a transaction is never dropped from the history while it grows.
-    transactionBytes = transactionOpen ? transactionBytes + units : units;
+    const bool opened = ! transactionOpen;
+    transactionBytes = opened ? units : transactionBytes + units;
     transactionOpen = true;
     lastChangeMs = juce::Time::getMillisecondCounter();
     if (transactionBytes >= undoTransactionBudgetBytes)
         closeUndoTransaction();
-    undoableChangeRecorded();
+    else if (opened)
+        undoTransactionOpened();
 }
 
 void TzParamBase::closeUndoTransaction()

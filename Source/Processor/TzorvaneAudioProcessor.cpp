@@ -176,7 +176,7 @@ void TzorvaneAudioProcessor::flagAudioThreadWork()
         deferredWork->post();
 }
 
-void TzorvaneAudioProcessor::undoableChangeRecorded()
+void TzorvaneAudioProcessor::undoTransactionOpened()
 {
     // A thread that may block: the transaction is closed once no change came for the grouping time.
     if (deferredWork != nullptr)

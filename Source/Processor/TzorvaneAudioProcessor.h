@@ -93,7 +93,7 @@ private:
     void patternStoreReplaced() override;
     void refreshScaleDisplay();
     bool isOnAudioThread() const noexcept;
-    void undoableChangeRecorded() override;
+    void undoTransactionOpened() override;
     void flagAudioThreadWork();
 
     std::unique_ptr<TzOrvane_MainEngine> engine;
