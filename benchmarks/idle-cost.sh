@@ -53,7 +53,9 @@ cleanup()
     rm -rf "$work"
 }
 trap cleanup EXIT
-export HOME="$work/home" JACK_DEFAULT_SERVER="${TZ_IDLE_JACK_SERVER:-tz-idle-cost}"
+# Names of this run's own, so a run beside another one (a CI job on the same machine) neither
+# reaches the other's JACK server nor loses its Standalone when the other run stops that server.
+export HOME="$work/home" JACK_DEFAULT_SERVER="${TZ_IDLE_JACK_SERVER:-tz-idle-cost-$$}"
 export DISPLAY="${TZ_IDLE_DISPLAY:-:$((200 + $$ % 600))}"
 mkdir -p "$HOME/.config"
 Xvfb "$DISPLAY" -screen 0 1400x1000x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
