@@ -15,6 +15,7 @@ namespace
 TzMidiKeyCtrlPanel::TzMidiKeyCtrlPanel()
 {
     legendKeyboard = std::make_unique<TzCustomKeyboard> (legendKeyboardState, juce::MidiKeyboardComponent::horizontalKeyboard);
+    legendKeyboardRedraw = std::make_unique<TzKeyboardRedraw> (*legendKeyboard, legendKeyboardState);
     legendKeyboard->setScrollButtonsVisible (false);
     legendKeyboard->setAvailableRange (lowestKey, highestKey);
     legendKeyboard->setLowestVisibleKey (lowestKey);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Gui/TzCustomKeyboard.h"
+#include "Gui/TzKeyboardRedraw.h"
 #include "Gui/TzOrvane_GuiCommon.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
@@ -46,6 +47,7 @@ private:
     juce::TextButton midiInputToggle;
     std::unique_ptr<juce::AudioProcessorValueTreeState::ButtonAttachment> midiInputAttachment;
     std::unique_ptr<TzCustomKeyboard> legendKeyboard;
+    std::unique_ptr<TzKeyboardRedraw> legendKeyboardRedraw;
     Layout layout;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (TzMidiKeyCtrlPanel)

@@ -81,8 +81,19 @@ void TzPatternChainnerUnit::valueChanged (juce::Value&)
 
 void TzPatternChainnerUnit::handleAsyncUpdate()
 {
-    currentSlot = (int) slotValue.getValue();
-    repaint();
+    // Only the LED that goes out and the one that lights are drawn again.
+    const int slot = (int) slotValue.getValue();
+    if (slot == currentSlot)
+        return;
+
+    const auto ledOf = [this] (int index)
+    {
+        return juce::isPositiveAndBelow (index, numSlots) ? layout.ledAreas[(size_t) index] : juce::Rectangle<int>();
+    };
+
+    repaint (ledOf (currentSlot));
+    currentSlot = slot;
+    repaint (ledOf (currentSlot));
 }
 
 TzPatternChainnerUnit::Layout TzPatternChainnerUnit::layoutFor (int width, int height)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Gui/TzKeyboardRedraw.h"
 #include "Gui/TzOrvane_GuiCommon.h"
 #include "Gui/TzComboIndexAttachment.h"
 #include "Gui/TzScaleMapText.h"
@@ -45,6 +46,7 @@ public:
 private:
     juce::MidiKeyboardState scaleKeyboardState;
     juce::MidiKeyboardComponent scaleKeyboard { scaleKeyboardState, juce::MidiKeyboardComponent::horizontalKeyboard };
+    TzKeyboardRedraw scaleKeyboardRedraw { scaleKeyboard, scaleKeyboardState };
     juce::ComboBox rootMenu, scaleMenu;
     std::unique_ptr<TzComboIndexAttachment> rootAttachment, scaleAttachment;
     juce::Value mapText;

@@ -1,6 +1,20 @@
 #include "Model/TzParamBase.h"
 #include "Model/TzParamText.h"
 
+namespace
+{
+// JUCE's parameter tree copies parameter values into its ValueTree on a timer of its own, which
+// it keeps running at 2 Hz or faster for its whole life: one wake-up of the message thread after
+// another per instance, with nothing to do. Nothing here reads that ValueTree (the model keeps
+// its own state, and the tree's attachments and listeners hear of changes directly), so the timer
+// is stopped. Timer is a private base of the tree; the C-style cast is the one conversion that
+// may name it.
+void stopParameterTreeTimer (juce::AudioProcessorValueTreeState& tree)
+{
+    ((juce::Timer&) tree).stopTimer();
+}
+} // namespace
+
 //==============================================================================================
 // One parameter moved from one value to another. Successive moves of the same parameter within
 // a transaction (a knob being dragged) merge into one.
@@ -114,6 +128,7 @@ void TzParamBase::createParameters (juce::AudioProcessor& processor)
     parameters = std::make_unique<juce::AudioProcessorValueTreeState> (processor, nullptr,
                                                                        juce::Identifier ("TZORVANEFREE"),
                                                                        std::move (layout));
+    stopParameterTreeTimer (*parameters);
 
     paramIds.clear();
     for (int i = 0; i < TzParamTable::numParameters; ++i)
@@ -196,11 +211,14 @@ void TzParamBase::performStep (std::unique_ptr<juce::UndoableAction> step)
 
     // A host that never pauses for the grouping time would otherwise keep one transaction open,
     // and a transaction is never dropped from the history while it grows.
-    transactionBytes = transactionOpen ? transactionBytes + units : units;
+    const bool opened = ! transactionOpen;
+    transactionBytes = opened ? units : transactionBytes + units;
     transactionOpen = true;
     lastChangeMs = juce::Time::getMillisecondCounter();
     if (transactionBytes >= undoTransactionBudgetBytes)
         closeUndoTransaction();
+    else if (opened)
+        undoTransactionOpened();
 }
 
 void TzParamBase::closeUndoTransaction()
@@ -208,6 +226,15 @@ void TzParamBase::closeUndoTransaction()
     undoManager.beginNewTransaction();
     transactionOpen = false;
     transactionBytes = 0;
+}
+
+int TzParamBase::undoGroupingMsLeft (juce::uint32 nowMs)
+{
+    const ModelLock lock (modelLock);
+    if (! transactionOpen)
+        return -1;
+
+    return juce::jmax (0, undoGroupingMs - (int) (nowMs - lastChangeMs));
 }
 
 void TzParamBase::closeUndoTransactionIfQuiet (juce::uint32 nowMs)

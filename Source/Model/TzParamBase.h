@@ -92,6 +92,12 @@ protected:
 
     // Closes the undo transaction once no change came for the grouping time.
     void closeUndoTransactionIfQuiet (juce::uint32 nowMs);
+    // Milliseconds until the open undo transaction is due to close; -1 when none is open.
+    int undoGroupingMsLeft (juce::uint32 nowMs);
+    // Called, with `modelLock` held, when a change opens an undo transaction: whoever closes
+    // transactions learns that one is open (later changes only move its quiet time, which
+    // closeUndoTransactionIfQuiet and undoGroupingMsLeft read).
+    virtual void undoTransactionOpened() {}
 
     // Every parameter (normalised) and every stored pattern: what a switch, a restore or a
     // preset load changes in one step.

@@ -1,4 +1,21 @@
+#ifdef _WIN32
+ #ifndef NOMINMAX
+  #define NOMINMAX
+ #endif
+ #include <windows.h>
+#else
+ #include <cerrno>
+ #include <ctime>
+ #include <semaphore.h>
+#endif
+
 #include "Processor/TzHostThreads.h"
+
+#include <algorithm>
+#include <chrono>
+#include <optional>
+#include <thread>
+#include <vector>
 
 namespace tzthreads
 {
@@ -31,47 +48,285 @@ bool AudioThreads::isCurrentThread() const noexcept
 }
 
 //==============================================================================================
-struct MessageThreadTicker::Ticker : juce::Timer
+struct MessageThreadWork::Shared
 {
-    explicit Ticker (std::shared_ptr<Shared> s) : shared (std::move (s)) {}
-
-    void timerCallback() override
-    {
-        // The ticker itself is only ever deleted on the message thread, so reading `shared` here
-        // is safe; what `work` reaches is guarded by the lock the destructor takes.
-        const auto keep = shared;
-        const std::lock_guard<std::mutex> guard (keep->lock);
-        if (keep->work)
-            keep->work();
-    }
-
-    std::shared_ptr<Shared> shared;
+    std::mutex lock;                   // held while `work` runs, and while it is taken away
+    std::function<int()> work;
+    std::atomic<bool> flagged { false };
+    std::atomic<juce::Thread::ThreadID> runningOn { nullptr };
 };
 
-MessageThreadTicker::MessageThreadTicker (std::function<void()> work, int intervalMs)
+namespace
+{
+// Message thread: runs the work; returns how soon it wants to run again (noDeadline: only when
+// handed something).
+int runWork (MessageThreadWork::Shared& s)
+{
+    s.flagged.store (false, std::memory_order_release);
+
+    const std::lock_guard<std::mutex> guard (s.lock);
+    if (! s.work)
+        return MessageThreadWork::noDeadline;
+
+    s.runningOn.store (juce::Thread::getCurrentThreadId());
+    const int next = s.work();
+    s.runningOn.store (nullptr);
+    return next;
+}
+} // namespace
+
+struct MessageThreadWork::Poster : juce::AsyncUpdater
+{
+    Poster (std::shared_ptr<Shared> s, std::shared_ptr<Watch> w) : shared (std::move (s)), watch (std::move (w)) {}
+
+    void handleAsyncUpdate() override;
+
+    std::shared_ptr<Shared> shared;
+    std::shared_ptr<Watch> watch;
+};
+
+// Wakes the watch. post() may be called on the audio thread: it takes no lock and no memory
+// (a semaphore post is an atomic increment, with a kernel wake only when the watch is asleep).
+class WatchSignal
+{
+public:
+    WatchSignal();
+    ~WatchSignal();
+    void post() noexcept;
+    void wait() noexcept;
+    void waitFor (int ms) noexcept;
+
+private:
+   #ifdef _WIN32
+    HANDLE event;
+   #else
+    void drain() noexcept;
+    sem_t semaphore;
+   #endif
+
+    JUCE_DECLARE_NON_COPYABLE (WatchSignal)
+};
+
+#ifdef _WIN32
+WatchSignal::WatchSignal() : event (CreateEventW (nullptr, FALSE, FALSE, nullptr)) {}
+WatchSignal::~WatchSignal()                  { CloseHandle (event); }
+void WatchSignal::post() noexcept            { SetEvent (event); }
+void WatchSignal::wait() noexcept            { WaitForSingleObject (event, INFINITE); }
+void WatchSignal::waitFor (int ms) noexcept  { WaitForSingleObject (event, (DWORD) juce::jmax (0, ms)); }
+#else
+WatchSignal::WatchSignal()                   { sem_init (&semaphore, 0, 0); }
+WatchSignal::~WatchSignal()                  { sem_destroy (&semaphore); }
+void WatchSignal::post() noexcept            { sem_post (&semaphore); }
+
+void WatchSignal::wait() noexcept
+{
+    while (sem_wait (&semaphore) != 0 && errno == EINTR) {}
+    drain();
+}
+
+void WatchSignal::waitFor (int ms) noexcept
+{
+    timespec until {};
+    clock_gettime (CLOCK_REALTIME, &until);
+    const auto ns = (long long) until.tv_nsec + (long long) juce::jmax (0, ms) * 1000000LL;
+    until.tv_sec += (time_t) (ns / 1000000000LL);
+    until.tv_nsec = (long) (ns % 1000000000LL);
+    while (sem_timedwait (&semaphore, &until) != 0 && errno == EINTR) {}
+    drain();
+}
+
+// Several posts before one wake are one wake.
+void WatchSignal::drain() noexcept
+{
+    while (sem_trywait (&semaphore) == 0) {}
+}
+#endif
+
+// One per process, on a thread of its own that sleeps until it is signalled or a deadline comes:
+// it reads the flags of every instance and posts the work of those that have some or whose
+// deadline came, so neither it nor the message thread wakes while nothing is pending.
+struct MessageThreadWork::Watch
+{
+    static constexpr int minPostGapMs = 2;
+
+    struct Member
+    {
+        Shared* shared;
+        Poster* poster;
+        bool hasDeadline;
+        std::chrono::steady_clock::time_point deadline;
+        bool inFlight;                                   // posted, not yet run
+        std::chrono::steady_clock::time_point readyAt;   // no post before this
+    };
+
+    Watch() : thread ([this] { run(); }) {}
+
+    ~Watch()
+    {
+        {
+            const std::lock_guard<std::mutex> guard (lock);
+            quit = true;
+        }
+        signal.post();
+        thread.join();
+    }
+
+    void add (Shared* s, Poster* p)
+    {
+        const std::lock_guard<std::mutex> guard (lock);
+        members.push_back ({ s, p, false, {}, false, {} });
+    }
+
+    // After this returns the watch neither reaches `s` nor its poster.
+    void remove (const Shared* s)
+    {
+        const std::lock_guard<std::mutex> guard (lock);
+        members.erase (std::remove_if (members.begin(), members.end(), [s] (const Member& m) { return m.shared == s; }),
+                       members.end());
+    }
+
+    // Message thread, after a run: when the work wants to run again. Flags raised meanwhile are
+    // looked at again, but only after a pause that leaves the message thread its own turn, so an
+    // audio thread that hands something over in every block cannot keep its queue full.
+    void runFinished (const Shared* s, int ms)
+    {
+        {
+            const std::lock_guard<std::mutex> guard (lock);
+            const auto now = std::chrono::steady_clock::now();
+            for (auto& m : members)
+                if (m.shared == s)
+                {
+                    m.hasDeadline = ms >= 0;
+                    m.deadline = now + std::chrono::milliseconds (juce::jmax (1, ms));
+                    m.inFlight = false;
+                    m.readyAt = now + std::chrono::milliseconds (minPostGapMs);
+                }
+        }
+
+        // A flag raised during the run found the work in flight: the watch looks at it now.
+        if (ms >= 0 || s->flagged.load (std::memory_order_acquire))
+            signal.post();
+    }
+
+    void run()
+    {
+        for (;;)
+        {
+            std::optional<std::chrono::steady_clock::time_point> next;
+            {
+                const std::lock_guard<std::mutex> guard (lock);
+                if (quit)
+                    return;
+
+                const auto now = std::chrono::steady_clock::now();
+                const auto soonest = [&next] (auto t) { if (! next || t < *next) next = t; };
+                for (auto& m : members)
+                {
+                    if (m.inFlight)
+                        continue;
+
+                    const bool due = m.shared->flagged.load (std::memory_order_acquire) || (m.hasDeadline && m.deadline <= now);
+                    if (due && m.readyAt > now)
+                    {
+                        soonest (m.readyAt);
+                    }
+                    else if (due)
+                    {
+                        // The run reports the next deadline; until then this one is spent.
+                        m.hasDeadline = false;
+                        m.inFlight = true;
+                        m.poster->triggerAsyncUpdate();
+                    }
+                    else if (m.hasDeadline)
+                    {
+                        soonest (m.deadline);
+                    }
+                }
+            }
+
+            if (next)
+                signal.waitFor ((int) std::chrono::ceil<std::chrono::milliseconds> (*next - std::chrono::steady_clock::now()).count());
+            else
+                signal.wait();
+        }
+    }
+
+    WatchSignal signal;
+    std::mutex lock;
+    std::vector<Member> members;
+    bool quit = false;
+    std::thread thread;     // last: it starts once the rest is built
+};
+
+void MessageThreadWork::Poster::handleAsyncUpdate()
+{
+    watch->runFinished (shared.get(), runWork (*shared));
+}
+
+namespace
+{
+std::shared_ptr<MessageThreadWork::Watch> processWatch()
+{
+    static std::mutex lock;
+    static std::weak_ptr<MessageThreadWork::Watch> current;
+
+    const std::lock_guard<std::mutex> guard (lock);
+    auto watch = current.lock();
+    if (watch == nullptr)
+    {
+        watch = std::make_shared<MessageThreadWork::Watch>();
+        current = watch;
+    }
+    return watch;
+}
+} // namespace
+
+MessageThreadWork::MessageThreadWork (std::function<int()> work)
     : shared (std::make_shared<Shared>())
 {
     shared->work = std::move (work);
-    ticker = std::make_shared<Ticker> (shared);
-    ticker->startTimer (intervalMs);
+    watch = processWatch();
+    poster = std::make_shared<Poster> (shared, watch);
+    watch->add (shared.get(), poster.get());
+
+    // The first run learns the message thread and starts the watch.
+    post();
 }
 
-MessageThreadTicker::~MessageThreadTicker()
+void MessageThreadWork::post()
 {
-    ticker->stopTimer();
+    // The work itself decides when it runs next: nothing to post from inside it.
+    if (shared->runningOn.load() == juce::Thread::getCurrentThreadId())
+        return;
+
+    poster->triggerAsyncUpdate();
+}
+
+void MessageThreadWork::flag() noexcept
+{
+    // Only the first flag wakes the watch; it clears the flag as it hands the work over.
+    if (! shared->flagged.exchange (true, std::memory_order_acq_rel))
+        watch->signal.post();
+}
+
+MessageThreadWork::~MessageThreadWork()
+{
+    watch->remove (shared.get());
 
     {
-        // Waits for a callback that is running; one that starts later finds nothing to do.
+        // Waits for a run in progress; one that starts later finds nothing to do.
         const std::lock_guard<std::mutex> guard (shared->lock);
         shared->work = nullptr;
     }
 
-    // A callback may be about to start (JUCE has released its timer lock but not yet called
-    // it), so the timer object itself goes away on the message thread, after any such call.
+    // A posted message may be about to reach the poster (JUCE has released its locks but not yet
+    // called it), so the poster goes away on the message thread, after it. The poster holds the
+    // watch, whose thread ends with the last instance.
+    watch.reset();
     if (juce::MessageManager::existsAndIsCurrentThread())
-        ticker.reset();
+        poster.reset();
     else
-        juce::MessageManager::callAsync ([last = std::move (ticker)] {});
+        juce::MessageManager::callAsync ([p = std::move (poster)] {});
 }
 
 //==============================================================================================

@@ -29,29 +29,40 @@ private:
     std::atomic<int> used { 0 };
 };
 
-// Runs `work` on the message thread every `intervalMs`. Unlike a juce::Timer owned by the
-// processor, it can be destroyed on any thread: once the destructor has returned, `work` is
-// neither running nor will it run again (JUCE 7's stopTimer from another thread does not wait
-// for a callback that is running, and a MultiTimer callback reaches into its owner).
-class MessageThreadTicker
+// Carries out on the message thread what other threads hand over, when there is something: no
+// thread wakes while nothing is pending. Work from a thread that may block is posted (an
+// asynchronous message). The audio thread, which may neither lock nor post a message, raises a
+// flag and wakes one watch per process (a thread of its own, asleep on a semaphore, which takes
+// the audio thread no lock and no memory); the watch reads the flags of every instance and posts
+// the work of those that raised one. `work` returns how soon it wants to run again at the latest
+// (a pending undo grouping), or `noDeadline`; the watch also wakes at the soonest deadline.
+//
+// Like the processor, it can be destroyed on any thread: once the destructor has returned, `work`
+// is neither running nor will it run again.
+class MessageThreadWork
 {
 public:
-    MessageThreadTicker (std::function<void()> work, int intervalMs);
-    ~MessageThreadTicker();
+    static constexpr int noDeadline = -1;
+
+    explicit MessageThreadWork (std::function<int()> work);
+    ~MessageThreadWork();
+
+    // Any thread that may block: the work runs soon.
+    void post();
+    // Audio thread: an atomic flag and, the first time, a semaphore post; the work runs soon.
+    void flag() noexcept;
+
+    struct Shared;
+    struct Watch;
 
 private:
-    struct Shared
-    {
-        std::mutex lock;
-        std::function<void()> work;
-    };
-
-    struct Ticker;
+    struct Poster;
 
     std::shared_ptr<Shared> shared;
-    std::shared_ptr<Ticker> ticker;
+    std::shared_ptr<Poster> poster;
+    std::shared_ptr<Watch> watch;
 
-    JUCE_DECLARE_NON_COPYABLE (MessageThreadTicker)
+    JUCE_DECLARE_NON_COPYABLE (MessageThreadWork)
 };
 
 // Holds the message thread still (parked in a message of its own) for as long as it lives, when

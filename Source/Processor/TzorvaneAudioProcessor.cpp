@@ -12,13 +12,14 @@ static_assert (TzParamTable::numParameters <= 64, "one bit per parameter in para
 // Threads, in one place. Hosts call every entry point from any thread; what each may do:
 // - the audio thread (processBlock, and host automation delivered there) never locks and never
 //   allocates: a parameter it sets only sets its bit in parametersSetOnAudioThread, and incoming
-//   MIDI key notes go into a lock-free queue; the message thread carries both out within a few
-//   milliseconds (carryOutDeferredWork);
+//   MIDI key notes go into a lock-free queue; it raises a flag (tzthreads::MessageThreadWork),
+//   and the message thread carries both out within a few milliseconds (carryOutDeferredWork);
 // - every other thread (the message thread, a host's UI or worker thread restoring state or
 //   automating, the thread that builds or deletes the processor) takes the model lock and does
 //   the work at once and in full: a pattern switch, a restore, a save;
-// - the deferred work itself runs under the same lock, from a ticker that cannot outlive the
-//   processor, so it never meets a half-restored or a destroyed one.
+// - the deferred work itself runs under the same lock, from a message-thread worker that cannot
+//   outlive the processor, so it never meets a half-restored or a destroyed one. Nothing runs
+//   periodically for an instance with nothing to do.
 TzorvaneAudioProcessor::TzorvaneAudioProcessor (const juce::File& settingsFolderToUse)
     : juce::AudioProcessor (BusesProperties().withOutput ("Output", juce::AudioChannelSet::stereo(), true)),
       TzParamBase(),
@@ -48,12 +49,11 @@ TzorvaneAudioProcessor::TzorvaneAudioProcessor (const juce::File& settingsFolder
     if (juce::PluginHostType().isCubase())
         engine->setAlignStartToBeat (true);
 
-    // Until the ticker first runs, the message thread is known only if it built the processor.
+    // Until the deferred work first runs, the message thread is known only if it built the processor.
     if (juce::MessageManager::existsAndIsCurrentThread())
         messageThreadSeen.store (juce::Thread::getCurrentThreadId());
 
-    deferredWork = std::make_unique<tzthreads::MessageThreadTicker> ([this] { carryOutDeferredWork(); },
-                                                                     messageThreadIntervalMs);
+    deferredWork = std::make_unique<tzthreads::MessageThreadWork> ([this] { return carryOutDeferredWork(); });
 }
 
 TzorvaneAudioProcessor::~TzorvaneAudioProcessor()
@@ -151,6 +151,36 @@ void TzorvaneAudioProcessor::renderBlock (juce::AudioBuffer<Sample>& buffer, juc
         else
             engine->processSequencer (noAudio, midi, n);
     }
+
+    // The message thread looks only when told: at notes for the key control, and at a position
+    // or chain slot the editor has not been shown yet.
+    const int position = engine->getPublishedStepPosition();
+    const int slot = engine->getChainer().getPublishedSlot();
+    if (midiKeyControl.hasQueuedNotes() || position != lastFlaggedPosition || slot != lastFlaggedSlot)
+    {
+        lastFlaggedPosition = position;
+        lastFlaggedSlot = slot;
+        flagAudioThreadWork();
+    }
+}
+
+void TzorvaneAudioProcessor::flagAudioThreadWork()
+{
+    if (deferredWork == nullptr)
+        return;
+
+    // A host that plays on its message thread (an offline render, a test) may post.
+    if (isOnAudioThread())
+        deferredWork->flag();
+    else
+        deferredWork->post();
+}
+
+void TzorvaneAudioProcessor::undoTransactionOpened()
+{
+    // A thread that may block: the transaction is closed once no change came for the grouping time.
+    if (deferredWork != nullptr)
+        deferredWork->post();
 }
 
 TzMidiClip TzorvaneAudioProcessor::captureLastBars (int bars) const
@@ -198,6 +228,7 @@ void TzorvaneAudioProcessor::parameterValueSet (int parameterIndex)
     if (isOnAudioThread())
     {
         parametersSetOnAudioThread.fetch_or (std::uint64_t { 1 } << parameterIndex, std::memory_order_acq_rel);
+        flagAudioThreadWork();
         return;
     }
 
@@ -224,10 +255,21 @@ void TzorvaneAudioProcessor::parameterChanged (const juce::String& parameterID, 
         (parameterID == "global_root" ? displayRoot : displayScale).store ((int) newValue);
 
         // The display text is a juce::Value the editor reads: the message thread writes it.
-        if (! isOnAudioThread() && juce::MessageManager::existsAndIsCurrentThread())
-            refreshScaleDisplay();
-        else
+        if (isOnAudioThread())
+        {
             scaleDisplayOutdated.store (true);
+            flagAudioThreadWork();
+        }
+        else if (juce::MessageManager::existsAndIsCurrentThread())
+        {
+            refreshScaleDisplay();
+        }
+        else
+        {
+            scaleDisplayOutdated.store (true);
+            if (deferredWork != nullptr)
+                deferredWork->post();
+        }
     }
     else if (parameterID == "seqtype")
     {
@@ -247,13 +289,14 @@ void TzorvaneAudioProcessor::refreshScaleDisplay()
     refreshScaleMapText();
 }
 
-void TzorvaneAudioProcessor::carryOutDeferredWork()
+int TzorvaneAudioProcessor::carryOutDeferredWork()
 {
     messageThreadSeen.store (juce::Thread::getCurrentThreadId(), std::memory_order_relaxed);
+    int next = tzthreads::MessageThreadWork::noDeadline;
 
     {
-        // A host thread in the middle of a restore holds the lock: the work waits for the next
-        // tick rather than the editor for the restore.
+        // A host thread in the middle of a restore holds the lock: the work tries again shortly
+        // rather than keep the editor waiting for the restore.
         std::unique_lock<std::recursive_mutex> lock (modelLock, std::try_to_lock);
         if (lock.owns_lock())
         {
@@ -272,7 +315,14 @@ void TzorvaneAudioProcessor::carryOutDeferredWork()
                 setParameterNormalised (parameterIndex, normalised);
             });
 
-            closeUndoTransactionIfQuiet (juce::Time::getMillisecondCounter());
+            // Read after the changes above were recorded: they may have opened the transaction.
+            const auto afterRecording = juce::Time::getMillisecondCounter();
+            closeUndoTransactionIfQuiet (afterRecording);
+            next = undoGroupingMsLeft (afterRecording);
+        }
+        else
+        {
+            next = lockBusyRetryMs;
         }
     }
 
@@ -281,6 +331,8 @@ void TzorvaneAudioProcessor::carryOutDeferredWork()
 
     if (engine != nullptr)
         engine->publishToMessageThread();
+
+    return next;
 }
 
 void TzorvaneAudioProcessor::patternStoreReplaced()

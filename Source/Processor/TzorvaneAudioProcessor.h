@@ -25,8 +25,8 @@ class TzorvaneAudioProcessor : public juce::AudioProcessor,
                                public clap_juce_extensions::clap_properties
 {
 public:
-    // How often the message thread carries out what other threads handed over.
-    static constexpr int messageThreadIntervalMs = 2;
+    // How soon the deferred work tries again when a host thread held the model lock.
+    static constexpr int lockBusyRetryMs = 2;
 
     explicit TzorvaneAudioProcessor (const juce::File& settingsFolder = PluginSettingState::defaultSettingsFolder());
     ~TzorvaneAudioProcessor() override;
@@ -58,9 +58,10 @@ public:
     void parameterValueSet (int parameterIndex) override;
 
     // Message thread: carries out at once what the audio thread handed over (switches, MIDI key
-    // notes, changes to record for undo) and publishes the engine's position. A timer calls it
-    // every few milliseconds; tests call it to settle without waiting.
-    void carryOutDeferredWork();
+    // notes, changes to record for undo), closes a quiet undo transaction and publishes the
+    // engine's position. Returns how soon it wants to run again (MessageThreadWork::noDeadline:
+    // only when handed something). It runs when there is work; tests call it to settle at once.
+    int carryOutDeferredWork();
 
     // The state document: every parameter, the preset name and path, and the pattern store.
     std::unique_ptr<juce::XmlElement> createStateDocument();
@@ -92,6 +93,8 @@ private:
     void patternStoreReplaced() override;
     void refreshScaleDisplay();
     bool isOnAudioThread() const noexcept;
+    void undoTransactionOpened() override;
+    void flagAudioThreadWork();
 
     std::unique_ptr<TzOrvane_MainEngine> engine;
     std::unique_ptr<TzStandaloneTransport> standaloneTransport;
@@ -107,7 +110,8 @@ private:
     std::atomic<std::uint64_t> parametersSetOnAudioThread { 0 };
     std::atomic<bool> scaleDisplayOutdated { false };
     std::atomic<int> displayRoot { 0 }, displayScale { 0 };
-    std::unique_ptr<tzthreads::MessageThreadTicker> deferredWork;
+    int lastFlaggedPosition = 0, lastFlaggedSlot = 0;          // audio thread
+    std::unique_ptr<tzthreads::MessageThreadWork> deferredWork;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (TzorvaneAudioProcessor)
 };

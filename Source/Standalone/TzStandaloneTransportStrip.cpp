@@ -125,7 +125,7 @@ TzStandaloneTransportStrip::TzStandaloneTransportStrip (TzStandaloneTransport& t
     }
     playButton.setClickingTogglesState (false);
     playButton.onClick = [this] { togglePlaying(); };
-    rewindButton.onClick = [this] { returnToStart(); };
+    rewindButton.onClick = [this] { returnToStart(); refresh(); };
 
     tempoSlider.setRange (TzStandaloneTransport::minimumTempo, TzStandaloneTransport::maximumTempo, 0.1);
     tempoSlider.setNumDecimalPlacesToDisplay (1);
@@ -187,7 +187,7 @@ TzStandaloneTransportStrip::TzStandaloneTransportStrip (TzStandaloneTransport& t
     setTempo (tempo);
     selectSource (juce::isPositiveAndBelow (storedSource - 1, 3) ? (Source) storedSource : Source::internal, storedInput);
 
-    startTimerHz (30);
+    refresh();
 }
 
 TzStandaloneTransportStrip::~TzStandaloneTransportStrip()
@@ -252,8 +252,8 @@ void TzStandaloneTransportStrip::selectSource (Source newSource, const juce::Str
                              : source == Source::jack   ? "Return JACK's transport to the start"
                                                         : "Return to the start");
     remember();
-    refresh();
     resized();
+    refresh();
 }
 
 void TzStandaloneTransportStrip::returnToStart()
@@ -306,6 +306,7 @@ void TzStandaloneTransportStrip::togglePlaying()
             jackClock.stopRolling();
         else
             jackClock.startRolling();
+        refresh();
         return;
     }
 
@@ -318,9 +319,34 @@ bool TzStandaloneTransportStrip::keyPressed (const juce::KeyPress& key, juce::Co
     return keyPressed (key);
 }
 
+void TzStandaloneTransportStrip::refresh()
+{
+    lastChangeMs = juce::Time::getMillisecondCounter();
+    timerCallback();
+}
+
 void TzStandaloneTransportStrip::timerCallback()
 {
     const auto playing = source == Source::internal ? transport.isPlayRequested() : transport.isShownPlaying();
+    const auto now = juce::Time::getMillisecondCounter();
+    if (playing || transport.isShownPlaying())
+        lastChangeMs = now;
+
+    if (now - lastChangeMs < (juce::uint32) settleMs)
+    {
+        if (getTimerInterval() != 1000 / displayHz)
+            startTimerHz (displayHz);
+    }
+    else if (source != Source::internal)
+    {
+        if (getTimerInterval() != outsideClockWatchMs)
+            startTimer (outsideClockWatchMs);
+    }
+    else
+    {
+        stopTimer();
+    }
+
     playButton.setToggleState (playing, juce::dontSendNotification);
     playButton.setButtonText (playing ? "Stop" : "Play");
 

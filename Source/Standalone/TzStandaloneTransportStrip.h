@@ -63,7 +63,8 @@ public:
     void togglePlaying();
     // `|<`: the own transport, or JACK's while JACK rules; a MIDI clock's sender places itself.
     void returnToStart();
-    void refresh()                                { timerCallback(); }
+    // Shows the transport as it now is, and keeps showing it while it may still change.
+    void refresh();
 
     static constexpr const char* noMidiInputText = "No MIDI input for a clock";
     static constexpr const char* chooseMidiInputText = "Choose the clock's MIDI input";
@@ -83,6 +84,12 @@ public:
     static constexpr const char* tempoKey = "transportTempo";
     static constexpr const char* midiInputKey = "transportMidiClockInput";
 
+    // The display follows a moving transport at 30 Hz, and for `settleMs` after it stopped or
+    // after a press (the audio thread takes a block to act on it). Standing still under the own
+    // clock nothing polls; under an outside clock, which may start at any time, a slow watch does.
+    static constexpr int displayHz = 30;
+    static constexpr int settleMs = 500;
+    static constexpr int outsideClockWatchMs = 250;
 private:
     void timerCallback() override;
     void fillMidiInputs();
@@ -95,6 +102,7 @@ private:
     TzMidiClockInput midiClock;
     TzJackTransportClock jackClock;
     Source source = Source::internal;
+    juce::uint32 lastChangeMs = 0;
 
     TzGuiPalette palette;
     TzCLAF_FlatButton buttonLook;

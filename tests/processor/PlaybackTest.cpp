@@ -2,7 +2,9 @@
 #include "TzStepGrid.h"
 
 #include <gtest/gtest.h>
+#include <map>
 #include <random>
+#include <thread>
 
 using tztest::ProcessorFixture;
 
@@ -364,6 +366,47 @@ TEST (MidiKeyControl, OrderOffSwitchAndVelocityZero)
     s.host.processBlock (256, in);
     tztest::pumpMessages (30);
     EXPECT_EQ (s.get ("pattern_snapshot"), 7.0f) << "the later note wins; velocity 0 is no note";
+}
+
+// A message thread held up while presses came (a loaded host, a render faster than real time)
+// catches up in one turn: each control lands where its last press put it, and the host hears of
+// it once rather than of every press in between.
+TEST (MidiKeyControl, BacklogOfPressesSetsEachControlOnceToItsLastPress)
+{
+    struct ChangeCounter : juce::AudioProcessorListener
+    {
+        void audioProcessorParameterChanged (juce::AudioProcessor*, int index, float) override   { ++changes[index]; }
+        void audioProcessorChanged (juce::AudioProcessor*, const ChangeDetails&) override         {}
+        std::map<int, int> changes;
+    };
+
+    Session s;
+    s.set ("midiinput_input", 1);
+
+    // Blocks on a thread of their own, as a host's audio thread: nothing is carried out meanwhile.
+    constexpr int blocks = 160;
+    std::thread audio ([&s]
+    {
+        for (int b = 0; b < blocks; ++b)
+        {
+            juce::MidiBuffer in;
+            in.addEvent (juce::MidiMessage::noteOn (1, 36 + b % 12, 0.8f), 1);
+            in.addEvent (juce::MidiMessage::noteOn (1, 20, 0.8f), 2);
+            in.addEvent (juce::MidiMessage::noteOn (1, 60 + b % 25, 0.8f), 3);
+            s.host.processBlock (256, in);
+        }
+    });
+    audio.join();
+
+    ChangeCounter counter;
+    s.processor->addListener (&counter);
+    s.processor->carryOutDeferredWork();
+    s.processor->removeListener (&counter);
+
+    EXPECT_EQ (s.get ("pattern_snapshot"), (float) ((blocks - 1) % 12));
+    EXPECT_EQ (s.get ("global_transp"), (float) ((blocks - 1) % 25));
+    for (const auto* id : { "pattern_snapshot", "global_transp" })
+        EXPECT_EQ (counter.changes[s.processor->getParameterState().getParameter (id)->getParameterIndex()], 1) << id;
 }
 
 TEST (Lv2Transport, CarriesTheLastPositionForwardWhenTheHostSendsNone)
