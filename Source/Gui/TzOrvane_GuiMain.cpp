@@ -32,24 +32,16 @@ TzOrvane_GuiMain::TzOrvane_GuiMain (juce::AudioProcessorValueTreeState& paramete
     addAndMakeVisible (*settingPanelMain);
 
     seqPanelMain->setSeqType (seqModeSelector.getSeqType());
-
-    // The strip is polled rather than listened to: the container acts only when the number
-    // changes, so a poll costs nothing when nothing happened.
-    startTimer (seqTypePollMs);
+    seqModeSelector.onSeqTypeChange = [this] (int seqType) { seqPanelMain->setSeqType (seqType); };
     setOpaque (true);
 }
 
 TzOrvane_GuiMain::~TzOrvane_GuiMain()
 {
-    stopTimer();
+    seqModeSelector.onSeqTypeChange = nullptr;
     settingPanelMain.reset();
     seqPanelMain.reset();
     pluginMenuPanel.reset();
-}
-
-void TzOrvane_GuiMain::timerCallback()
-{
-    seqPanelMain->setSeqType (seqModeSelector.getSeqType());
 }
 
 TzOrvane_GuiMain::Layout TzOrvane_GuiMain::calculateLayout (int width, int height)

@@ -26,9 +26,7 @@ public:
 
     void paint (juce::Graphics&) override;
     void resized() override;
-    void timerCallback() override;
 
-    static constexpr int seqTypePollMs = 100;
     static constexpr const char* titleText = "TZ-Orvane";
     static constexpr const char* makerText = "Velmora";
 

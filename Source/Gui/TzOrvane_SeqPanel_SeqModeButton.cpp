@@ -58,6 +58,8 @@ int TzOrvane_SeqPanel_SeqModeButton::seqTypeForText (const juce::String& text)
 
 void TzOrvane_SeqPanel_SeqModeButton::sliderValueChanged (juce::Slider*)
 {
+    if (onSeqTypeChange != nullptr)
+        onSeqTypeChange (getSeqType());
     triggerAsyncUpdate();
 }
 

@@ -4,6 +4,7 @@
 
 #include <juce_audio_processors/juce_audio_processors.h>
 #include <array>
+#include <functional>
 
 // The sequence-type strip under the sequencer area. The design has room for five sequence types;
 // this edition has the hexa sequencer only (type 4, "HEXA"), so the strip shows four empty slots
@@ -22,6 +23,8 @@ public:
 
     // The selector's value: the sequence type the frame shows.
     int getSeqType() const;
+    // Called with the new value whenever the selector's value changes.
+    std::function<void (int seqType)> onSeqTypeChange;
 
     void paint (juce::Graphics&) override;
     void resized() override;
@@ -34,6 +37,7 @@ public:
     static std::array<juce::Rectangle<int>, numSlots> slotBoundsFor (int width, int height);
 
     juce::TextButton& getSlot (int index)            { return slots[(size_t) index]; }
+    juce::Slider& getSelector()                      { return seqTypeSlider; }
 
     // The slots ignore the mouse, so the strip says what the slot under the pointer is.
     juce::String getTooltip() override               { return tooltipAt (getMouseXYRelative()); }

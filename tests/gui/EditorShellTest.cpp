@@ -3,6 +3,9 @@
 
 #include "GuiTestSupport.h"
 
+#include <functional>
+#include <typeinfo>
+
 using guitest::EditorTest;
 using Rect = juce::Rectangle<int>;
 
@@ -320,4 +323,30 @@ TEST_F (CommandDispatch, AnUnknownIdIsIgnored)
 
     EXPECT_EQ (processor().createStateDocument()->toString(), before);
     EXPECT_TRUE (desktop->nothingAsked());
+}
+
+//==============================================================================
+// An open editor with the transport stopped and nothing changing runs no timer of its own: the
+// frame, panels and controls wait to be told of a change instead of polling. JUCE's tooltip
+// window is left out: it watches the pointer for as long as it exists.
+using EditorIdle = EditorTest;
+
+TEST_F (EditorIdle, NoTimerRunsWhileNothingChanges)
+{
+    tztest::pumpMessages (TzorvaneAudioProcessorEditor::sizeSettleMs + 200);
+
+    std::vector<juce::String> running;
+    std::function<void (juce::Component&)> visit = [&] (juce::Component& c)
+    {
+        auto* timer = dynamic_cast<juce::Timer*> (&c);
+        if (timer != nullptr && timer->isTimerRunning() && &c != &editor->getTooltipWindow())
+            running.push_back (juce::String (typeid (c).name()) + " \"" + c.getName() + "\" every "
+                               + juce::String (timer->getTimerInterval()) + " ms");
+        for (auto* child : c.getChildren())
+            visit (*child);
+    };
+    visit (*editor);
+
+    EXPECT_TRUE (running.empty()) << juce::StringArray (running.data(), (int) running.size()).joinIntoString ("\n");
+    EXPECT_FALSE (editor->isTimerRunning (TzorvaneAudioProcessorEditor::sizeSettleTimer));
 }

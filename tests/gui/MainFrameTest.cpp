@@ -165,13 +165,15 @@ TEST_F (MainFrame, TitleIsDrawnInGloria)
     EXPECT_GT (diffRobot, 1000.0);
 }
 
-TEST_F (MainFrame, TheSequencerAreaFollowsTheTypeStripWithinAPoll)
+TEST_F (MainFrame, TheSequencerAreaFollowsTheTypeStrip)
 {
-    const int stripType = frame().getSeqModeSelector().getSeqType();
-    EXPECT_EQ (frame().getSeqPanelMain().getSeqType(), stripType);
+    auto& strip = frame().getSeqModeSelector();
+    EXPECT_EQ (frame().getSeqPanelMain().getSeqType(), strip.getSeqType());
 
-    // Whatever set the container's type, the next poll brings it back to the strip's.
-    frame().getSeqPanelMain().setSeqType (stripType + 1);
-    EXPECT_TRUE (tztest::pumpUntil ([&] { return frame().getSeqPanelMain().getSeqType() == stripType; },
-                                    TzOrvane_GuiMain::seqTypePollMs + 60));
+    // However the strip's selector changes, the container follows at once (nothing polls it).
+    auto* selector = &strip.getSelector();
+    selector->setValue (1.0, juce::sendNotificationSync);
+    EXPECT_EQ (frame().getSeqPanelMain().getSeqType(), 1);
+    selector->setValue (TzOrvane_SeqPanel_SeqModeButton::hexaSeqType, juce::sendNotificationSync);
+    EXPECT_EQ (frame().getSeqPanelMain().getSeqType(), TzOrvane_SeqPanel_SeqModeButton::hexaSeqType);
 }
