@@ -53,9 +53,11 @@ cleanup()
     rm -rf "$work"
 }
 trap cleanup EXIT
-# Names of this run's own, so a run beside another one (a CI job on the same machine) neither
-# reaches the other's JACK server nor loses its Standalone when the other run stops that server.
-export HOME="$work/home" JACK_DEFAULT_SERVER="${TZ_IDLE_JACK_SERVER:-tz-idle-cost-$$}"
+# A fixed server name, as the live tests use: JACK's shared registry holds eight servers and frees
+# a dead server's slot only for a new server of the same name, so a killed run leaves nothing
+# behind. Two runs side by side on one machine (a CI job beside a developer's) must each be given
+# a name of its own through TZ_IDLE_JACK_SERVER.
+export HOME="$work/home" JACK_DEFAULT_SERVER="${TZ_IDLE_JACK_SERVER:-tz-idle-cost}"
 export DISPLAY="${TZ_IDLE_DISPLAY:-:$((200 + $$ % 600))}"
 mkdir -p "$HOME/.config"
 Xvfb "$DISPLAY" -screen 0 1400x1000x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
