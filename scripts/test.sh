@@ -26,7 +26,10 @@ print_summary() {
 
 step "Release build" cmake --build build -j"$(nproc)"
 step "ctest" ctest --test-dir build --output-on-failure -j2
-step "Idle cost, figures only (benchmarks/idle-cost.sh)" bash benchmarks/idle-cost.sh build
+# Figures, not a check: a run that cannot take them (no window on a very busy machine) says so in
+# the log and the step table, and CI goes on.
+idle_cost() { bash benchmarks/idle-cost.sh build || echo "WARNING: the idle-cost figures could not be taken (exit $?)"; }
+step "Idle cost, figures only (benchmarks/idle-cost.sh)" idle_cost
 step "ThreadSanitizer build and tests (scripts/tsan.sh)" bash scripts/tsan.sh
 step "Fuzz build, kept inputs and fuzzing (scripts/fuzz.sh)" bash scripts/fuzz.sh
 step "Windows DLLs and checks (scripts/build-windows.sh --check)" env TZ_EXPECT_EDITOR_SIZE=900x392 bash scripts/build-windows.sh --check
