@@ -20,6 +20,7 @@
 #include <sys/resource.h>
 #include <time.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstdio>
@@ -73,7 +74,11 @@ struct Figures
 
 void print (const Figures& f)
 {
-    std::printf ("%.0f %.2f %.0f %.2f\n", f.wakeUpsPerSecond, f.cpuPercent, f.outsidePollPerSecond, f.cpuOutsidePollPercent);
+    // The figures outside the poll are differences of two counts read a moment apart, so a quiet
+    // process can come out a hair below zero; none is really negative.
+    const auto atLeastZero = [] (double v) { return std::max (0.0, v); };
+    std::printf ("%.0f %.2f %.0f %.2f\n", f.wakeUpsPerSecond, f.cpuPercent, atLeastZero (f.outsidePollPerSecond),
+                 atLeastZero (f.cpuOutsidePollPercent));
 }
 
 // Seconds a thread has spent on a CPU.
