@@ -160,16 +160,17 @@ void TzorvaneAudioProcessor::renderBlock (juce::AudioBuffer<Sample>& buffer, juc
     {
         lastFlaggedPosition = position;
         lastFlaggedSlot = slot;
-        flagAudioThreadWork();
+        handWorkToMessageThread();
     }
 }
 
-void TzorvaneAudioProcessor::flagAudioThreadWork()
+void TzorvaneAudioProcessor::handWorkToMessageThread()
 {
     if (deferredWork == nullptr)
         return;
 
-    // A host that plays on its message thread (an offline render, a test) may post.
+    // The audio thread may only raise a flag; any other thread (a host that plays on its message
+    // thread for an offline render, a test) posts.
     if (isOnAudioThread())
         deferredWork->flag();
     else
@@ -178,9 +179,8 @@ void TzorvaneAudioProcessor::flagAudioThreadWork()
 
 void TzorvaneAudioProcessor::undoTransactionOpened()
 {
-    // A thread that may block: the transaction is closed once no change came for the grouping time.
-    if (deferredWork != nullptr)
-        deferredWork->post();
+    // The transaction is closed once no change came for the grouping time.
+    handWorkToMessageThread();
 }
 
 TzMidiClip TzorvaneAudioProcessor::captureLastBars (int bars) const
@@ -228,7 +228,7 @@ void TzorvaneAudioProcessor::parameterValueSet (int parameterIndex)
     if (isOnAudioThread())
     {
         parametersSetOnAudioThread.fetch_or (std::uint64_t { 1 } << parameterIndex, std::memory_order_acq_rel);
-        flagAudioThreadWork();
+        handWorkToMessageThread();
         return;
     }
 
@@ -255,20 +255,14 @@ void TzorvaneAudioProcessor::parameterChanged (const juce::String& parameterID, 
         (parameterID == "global_root" ? displayRoot : displayScale).store ((int) newValue);
 
         // The display text is a juce::Value the editor reads: the message thread writes it.
-        if (isOnAudioThread())
-        {
-            scaleDisplayOutdated.store (true);
-            flagAudioThreadWork();
-        }
-        else if (juce::MessageManager::existsAndIsCurrentThread())
+        if (! isOnAudioThread() && juce::MessageManager::existsAndIsCurrentThread())
         {
             refreshScaleDisplay();
         }
         else
         {
             scaleDisplayOutdated.store (true);
-            if (deferredWork != nullptr)
-                deferredWork->post();
+            handWorkToMessageThread();
         }
     }
     else if (parameterID == "seqtype")

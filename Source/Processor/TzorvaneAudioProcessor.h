@@ -94,7 +94,7 @@ private:
     void refreshScaleDisplay();
     bool isOnAudioThread() const noexcept;
     void undoTransactionOpened() override;
-    void flagAudioThreadWork();
+    void handWorkToMessageThread();
 
     std::unique_ptr<TzOrvane_MainEngine> engine;
     std::unique_ptr<TzStandaloneTransport> standaloneTransport;
