@@ -9,15 +9,20 @@
 // synth (128); the process's own client comes next. As in the kernel, an event reaches the synth
 // through a subscription or when addressed to it, and every event the synth receives is appended
 // to the file named by TZ_FAKE_SEQ_LOG, one line each:
-//     SECONDS connect CLIENT:PORT CLIENT:PORT            a subscription made
-//     SECONDS noteon|noteoff CHANNEL NOTE VELOCITY       CHANNEL 1-16
-//     SECONDS controller CHANNEL NUMBER VALUE
-//     SECONDS event TYPE                                 anything else
-// SECONDS is CLOCK_MONOTONIC at the moment the event was sent.
+//     SECONDS FRAME connect CLIENT:PORT CLIENT:PORT            a subscription made
+//     SECONDS FRAME noteon|noteoff CHANNEL NOTE VELOCITY       CHANNEL 1-16
+//     SECONDS FRAME controller CHANNEL NUMBER VALUE
+//     SECONDS FRAME event TYPE                                 anything else
+// SECONDS is CLOCK_MONOTONIC at the moment the event was sent. FRAME is the JACK server's frame
+// time at the start of the process cycle in which it was sent (-1 without a server): JUCE's
+// Standalone sends a block's MIDI from inside its JACK callback, so FRAME tells exactly which
+// cycle made a note, whatever the machine's load did to the wall clock. The fake reads it through
+// a JACK client of its own that is never activated (it has no ports and no callback).
 //
 // Only the sequencer calls JUCE 7 makes are here; the live test checks that the Standalone
 // imports no other, so a JUCE that starts using one fails that check rather than crashing.
 #include <alsa/asoundlib.h>
+#include <jack/jack.h>
 
 #include <fcntl.h>
 #include <poll.h>
@@ -168,7 +173,8 @@ public:
         clock_gettime (CLOCK_MONOTONIC, &now);
         char line[160];
         const int room = (int) sizeof (line) - 1;   // for the newline
-        int n = std::snprintf (line, (size_t) room, "%lld.%06ld ", (long long) now.tv_sec, now.tv_nsec / 1000);
+        const long long frame = frameClock != nullptr ? (long long) jack_last_frame_time (frameClock) : -1;
+        int n = std::snprintf (line, (size_t) room, "%lld.%06ld %lld ", (long long) now.tv_sec, now.tv_nsec / 1000, frame);
         va_list args;
         va_start (args, format);
         n += std::vsnprintf (line + n, (size_t) (room - n), format, args);
@@ -218,6 +224,7 @@ private:
 
         if (logFile >= 0)
         {
+            frameClock = jack_client_open ("tz-fake-seq-clock", JackNoStartServer, nullptr);
             pending.reserve (1 << 20);
             writing.reserve (1 << 20);
             writer = std::thread ([this]
@@ -240,6 +247,8 @@ private:
             stopWriting.store (true);
             writer.join();
         }
+        if (frameClock != nullptr)
+            jack_client_close (frameClock);
     }
 
     void writePending()
@@ -254,6 +263,7 @@ private:
     }
 
     int logFile = -1;
+    jack_client_t* frameClock = nullptr;
     PriorityInheritingMutex logLock;
     std::string pending, writing;
     std::atomic<bool> stopWriting { false };

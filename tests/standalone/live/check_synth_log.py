@@ -2,80 +2,76 @@
 """Checks what the synth behind the fake ALSA sequencer received from the Standalone.
 
     check_synth_log.py LOG TEMPO RATE BLOCK MIN_STEPS
+    check_synth_log.py --self-test
 
-The log holds the fake sequencer's lines (SECONDS connect|noteon|noteoff|controller|event ...)
-and the test's own marks (SECONDS mark play|play-done|stop|stop-done, just before and just after
-each click), all on CLOCK_MONOTONIC.
+The log holds the fake sequencer's lines (SECONDS FRAME connect|noteon|noteoff|controller|event
+...) and the test's own marks (SECONDS mark play|play-done|stop|stop-done, just before and just
+after each click), SECONDS on CLOCK_MONOTONIC. FRAME is the JACK frame time at the start of the
+process cycle that sent the event.
 
-JUCE's Standalone sends each block's MIDI when the block has been processed, so a note reaches
-the device at the end of its block: on wall-clock time every note-on lies at most one block (plus
-the scheduler's slack) after a single grid of 1/16 steps. Every 1/16 step of the default pattern
-sounds, so a missed or doubled step, or a wrong tempo, moves every later note off that grid.
+Timing is judged in JACK frames, not on the wall clock. The server runs in synchronous mode, so
+it waits for the Standalone in every cycle however busy the machine is: the Standalone plays every
+cycle, and its own transport counts the frames of those cycles. JUCE sends a block's MIDI at the
+end of the block, so a note-on carries the frame at which its block began: the 1/16 step n at
+frame P + n * STEP of the transport sends in the cycle floor((P + n * STEP) / BLOCK). Every 1/16
+step of the default pattern sounds, so there must be one offset P for which every note-on of a
+take lies in exactly that cycle: a missed or doubled step, a wrong tempo, a lost or repeated
+block all break it. No late stretch is left out and no slack is allowed.
 
-A busy machine wakes the audio thread late now and then; the server then runs the cycles it owes
-back to back, and the notes of the stall arrive late and bunched together before the grid goes
-on. Such a stretch is not judged: a run of late notes is left out when it closes bunched up (each
-of its notes followed sooner than a step later) and an on-time note follows. A fault of the
-plug-in moves notes off the grid without that catch-up (a missed or doubled step shifts all that
-follows or all that came before by a step, a wrong tempo drifts), so it still fails; and at least
-MIN_STEPS note-ons must be judged on time. Stop (a click
-on Stop, or quitting while playing) ends every sounding note, then sends the 128-note sweep
-once, and after that nothing comes.
+The wall clock only bounds what a person would notice (the first note after Play, the sweep after
+Stop), with the patience a busy machine needs for a click to travel through X and JUCE's message
+thread. Stop (a click on Stop, or quitting while playing) ends every sounding note, then sends the
+128-note sweep once, in one block, and after that nothing comes.
 """
 
 import sys
 
-SLACK = 0.015          # seconds a busy machine may wake the audio thread late
-REACTION = 2.0         # from a click to its first MIDI: the click's delivery through X, JUCE's
-                       # message thread and the next blocks, on a machine that may be busy
+REACTION = 20.0        # seconds from a click to its first MIDI on a machine that may be very busy
 
 
 def read_log(path):
     marks, connects, events = {}, [], []
     for line in open(path):
         f = line.split()
-        if len(f) < 2:
+        if len(f) < 3:
             continue
-        t, kind, rest = float(f[0]), f[1], f[2:]
-        if kind == "mark":
-            marks[rest[0]] = t
-        elif kind == "connect":
+        t = float(f[0])
+        if f[1] == "mark":
+            marks[f[2]] = t
+            continue
+        frame, kind, rest = int(f[1]), f[2], f[3:]
+        if kind == "connect":
             connects.append((rest[0], rest[1]))
         else:
-            events.append((t, kind, [int(v) for v in rest]))
+            events.append((t, frame, kind, [int(v) for v in rest]))
     return marks, connects, events
 
 
-def judge_grid(ons, step, window):
-    """Returns (note-ons judged on time, their spread, index of the first note-on that is off the
-    grid outside a late stretch or None). The grid is placed by the earliest note-on, since a
-    busy machine only ever delays."""
-    lags = [t - k * step for k, t in enumerate(ons)]
-    base = min(lags)
-    on_time = [lag - base <= window for lag in lags]
-    k = 0
-    while k < len(ons):
-        if on_time[k]:
-            k += 1
-            continue
-        end = k
-        while end < len(ons) and not on_time[end]:
-            end += 1
-        # A late stretch must come after the grid was found (a doubled first step looks like a
-        # stall at the start) and close in a burst: towards the on-time note that follows it, or
-        # among its own notes when the take ends in it.
-        last = end if end < len(ons) else end - 1
-        if k == 0 or any(ons[j + 1] - ons[j] >= step - window for j in range(k, last)):
-            return sum(on_time), lags[k] - base, k
-        k = end
-    spread = max(lag for lag, ok in zip(lags, on_time) if ok) - base
-    return sum(on_time), spread, None
+def judge_grid(frames, step, block):
+    """Returns None when one transport offset puts every note-on in the cycle it came in, else
+    (index of the first note-on that no offset explains, the cycle it came in, the one expected).
+    FRAMES are the note-ons' cycle frames, STEP and BLOCK in frames."""
+    first = frames[0]
+    best = None
+    # The offset of the first step inside its block decides every later cycle; try them all.
+    for offset in range(block):
+        for n, frame in enumerate(frames):
+            expected = first + ((offset + n * step) // block) * block
+            if frame != expected:
+                if best is None or n > best[0]:
+                    best = (n, frame, expected)
+                break
+        else:
+            return None
+    return best
 
 
 def check(marks, connects, events, tempo, rate, block, min_steps):
     errors = []
-    step = 60.0 / tempo / 4.0
-    block_seconds = block / rate
+    step = rate * 60.0 / tempo / 4.0
+    if step != int(step):
+        return [f"a step of {step} frames is not a whole number: pick another tempo or rate"]
+    step, block = int(step), int(block)
     if any(m not in marks for m in ("play", "play-done", "stop", "stop-done")):
         return [f"the log lacks a mark of the clicks: {marks}"]
     play, stop = marks["play"], marks["stop"]
@@ -83,17 +79,20 @@ def check(marks, connects, events, tempo, rate, block, min_steps):
     if [dest for _, dest in connects] != ["128:0"]:
         errors.append(f"the Standalone's MIDI output is not connected to the synth alone: {connects}")
 
-    for t, kind, data in events:
+    for t, frame, kind, data in events:
         if kind not in ("noteon", "noteoff") or data[0] != 1:
             errors.append(f"unexpected {kind} {data} at {t:.3f}")
         elif t < play:
             errors.append(f"{kind} {data} before Play")
+        elif frame < 0:
+            errors.append(f"{kind} {data} without a JACK frame time (no JACK server for the fake?)")
+            break
 
     # The sweep: 128 note-offs, notes 0 to 127 in order, the last thing the synth receives.
     sweep_at = None
     for i in range(len(events) - 127):
         run = events[i:i + 128]
-        if all(k == "noteoff" and d[1] == n for n, (_, k, d) in enumerate(run)):
+        if all(k == "noteoff" and d[1] == n for n, (_, _, k, d) in enumerate(run)):
             if sweep_at is not None:
                 errors.append(f"a second sweep at {run[0][0]:.3f}")
             else:
@@ -107,16 +106,16 @@ def check(marks, connects, events, tempo, rate, block, min_steps):
             errors.append(f"the sweep came {t - stop:.3f} s after Stop")
         if sweep_at + 128 != len(events):
             errors.append(f"{len(events) - sweep_at - 128} events after the sweep")
-        if events[sweep_at + 127][0] - t > block_seconds:
+        if len({frame for _, frame, _, _ in events[sweep_at:sweep_at + 128]}) != 1:
             errors.append("the sweep is spread over more than one block")
 
     # Before the sweep, every note-on ends with a note-off of its own.
     sounding = {}
     ons = []
-    for t, kind, data in events[:sweep_at]:
+    for t, frame, kind, data in events[:sweep_at]:
         note, velocity = data[1], data[2]
         if kind == "noteon" and velocity > 0:
-            ons.append(t)
+            ons.append((t, frame))
             sounding[note] = sounding.get(note, 0) + 1
         elif sounding.get(note, 0) > 0:
             sounding[note] -= 1
@@ -124,31 +123,59 @@ def check(marks, connects, events, tempo, rate, block, min_steps):
     if left:
         errors.append(f"notes {left} still sounding when the sweep came")
 
-    spread, judged = 0.0, 0
+    grid = "not judged"
     if len(ons) < min_steps:
-        errors.append(f"only {len(ons)} note-ons while playing")
+        errors.append(f"only {len(ons)} note-ons while playing (at least {min_steps} wanted)")
     else:
-        if ons[0] > marks["play-done"] + REACTION:
-            errors.append(f"the first note-on came {ons[0] - play:.3f} s after Play")
-        if ons[-1] > marks["stop-done"] + REACTION:
-            errors.append(f"a note-on {ons[-1] - stop:.3f} s after Stop")
-        window = block_seconds + SLACK
-        judged, spread, unjudged = judge_grid(ons, step, window)
-        if unjudged is not None:
-            errors.append(f"note-ons off the {step * 1000:.0f} ms grid from note-on {unjudged} on, by "
-                          f"{spread * 1000:.1f} ms (allowed {window * 1000:.1f}), with no catch-up of a "
-                          f"late stretch")
-        elif judged < min_steps:
-            errors.append(f"only {judged} note-ons on time (the rest in late stretches): too few to judge")
-    first = (ons[0] - play) * 1000 if ons else float("nan")
+        if ons[0][0] > marks["play-done"] + REACTION:
+            errors.append(f"the first note-on came {ons[0][0] - play:.3f} s after Play")
+        if ons[-1][0] > marks["stop-done"] + REACTION:
+            errors.append(f"a note-on {ons[-1][0] - stop:.3f} s after Stop")
+        off = judge_grid([frame for _, frame in ons], step, block)
+        grid = "exact" if off is None else "broken"
+        if off is not None:
+            n, frame, expected = off
+            errors.append(f"note-on {n} came in the cycle at frame {frame}, the grid of the note-ons "
+                          f"before it wants {expected} ({(frame - expected) / rate * 1000:+.1f} ms)")
+    first = (ons[0][0] - play) * 1000 if ons else float("nan")
     sweep = (events[sweep_at][0] - stop) * 1000 if sweep_at < len(events) else float("nan")
-    print(f"{len(ons)} note-ons at {step * 1000:.0f} ms steps, the first {first:.0f} ms after Play; "
-          f"{judged} judged, spread {spread * 1000:.1f} ms (allowed {(block_seconds + SLACK) * 1000:.1f}); "
-          f"sweep {sweep:.0f} ms after Stop")
+    print(f"{len(ons)} note-ons on the grid of {step}-frame steps in {block}-frame cycles: {grid}; "
+          f"the first {first:.0f} ms after Play; sweep {sweep:.0f} ms after Stop")
     return errors
 
 
+def self_test():
+    """The grid judge on made-up takes: exact grids pass, every kind of slip fails."""
+    step, block = 6000, 1024
+
+    def take(offset, count, change=None):
+        frames = [5 * block + ((offset + n * step) // block) * block for n in range(count)]
+        if change:
+            change(frames)
+        return frames
+
+    def shift_from(k, by):
+        return lambda f: f.__setitem__(slice(k, None), [x + by for x in f[k:]])
+
+    cases = [
+        ("on the grid, step at the start of its block", take(0, 40), True),
+        ("on the grid, step late in its block", take(1000, 40), True),
+        ("a block lost from step 20 on", take(0, 40, shift_from(20, block)), False),
+        ("a block played twice from step 20 on", take(0, 40, shift_from(20, -block)), False),
+        ("a step missed at 12", take(0, 40, lambda f: f.__delitem__(12)), False),
+        ("a step doubled at 12", take(0, 40, lambda f: f.insert(12, f[12])), False),
+        ("a slightly fast tempo", [5 * block + ((n * 5990) // block) * block for n in range(40)], False),
+        ("121 bpm", [5 * block + ((n * 5950) // block) * block for n in range(40)], False),
+    ]
+    failures = [name for name, frames, fits in cases if (judge_grid(frames, step, block) is None) != fits]
+    for name in failures:
+        print("self-test FAIL:", name)
+    return not failures
+
+
 def main():
+    if sys.argv[1:] == ["--self-test"]:
+        sys.exit(0 if self_test() else 1)
     if len(sys.argv) != 6:
         raise SystemExit(__doc__)
     errors = check(*read_log(sys.argv[1]), float(sys.argv[2]), float(sys.argv[3]), float(sys.argv[4]), int(sys.argv[5]))

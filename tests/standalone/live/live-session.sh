@@ -18,7 +18,16 @@ cleanup()
     rm -rf "$work"
 }
 
-fail() { echo "FAIL: $*" >&2; exit 1; }
+# What the Standalone printed goes with every failure: a fault on a busy machine may not come back.
+fail()
+{
+    echo "FAIL: $*" >&2
+    if [ -n "${work:-}" ] && [ -s "$work/app.log" ]; then
+        echo "--- the Standalone's output:" >&2
+        tail -n 40 "$work/app.log" >&2
+    fi
+    exit 1
+}
 
 # A fixed server name per test: JACK's shared registry holds eight servers and frees a dead
 # server's slot only for a new server of the same name, so a test server that was killed must not
@@ -33,9 +42,11 @@ live_session_begin()
 
     Xvfb "$DISPLAY" -screen 0 1400x1000x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
     pids+=($!)
-    # A generous client timeout: on a busy machine a late process callback is a late cycle, not a
-    # client thrown off the server.
-    jackd -t 5000 -n "$server" -d dummy -r 48000 -p 1024 >"$work/jackd.log" 2>&1 &
+    # Synchronous mode with a generous client timeout: the server waits for every client in every
+    # cycle, so a Standalone that a busy machine wakes late makes a late cycle rather than losing
+    # one (in the default asynchronous mode the server goes on without it and its transport falls
+    # behind by the cycles it missed).
+    jackd -S -t 5000 -n "$server" -d dummy -r 48000 -p 1024 >"$work/jackd.log" 2>&1 &
     pids+=($!)
     for _ in $(seq 300); do jack_lsp >/dev/null 2>&1 && break; sleep 0.1; done
     jack_lsp >/dev/null 2>&1 || fail "no JACK server"
@@ -79,9 +90,24 @@ start_app()
     eval "$(xdotool getwindowgeometry --shell "$window")"
 }
 
+# Quits the Standalone as Ctrl+C does (JUCE quits the application: the window closes, the JACK
+# client leaves the server) and waits until the server no longer lists it. A killed client would
+# hold a synchronous server in every cycle until its timeout, and the next Standalone would find
+# its name taken.
 stop_app()
 {
-    kill "$app_pid"; wait "$app_pid" 2>/dev/null || true
+    kill -INT "$app_pid" 2>/dev/null || true
+    local waited=0
+    while kill -0 "$app_pid" 2>/dev/null && [ $waited -lt $((patience * 10)) ]; do
+        sleep 0.1; waited=$((waited + 1))
+    done
+    kill -0 "$app_pid" 2>/dev/null && { kill -9 "$app_pid"; fail "the Standalone did not quit within $patience s"; }
+    wait "$app_pid" 2>/dev/null || true
+    for _ in $(seq $((patience * 10))); do
+        jack_lsp 2>/dev/null | grep -q "TZ-Orvane_free" || return 0
+        sleep 0.1
+    done
+    fail "the Standalone's JACK ports stayed on the server after it quit"
 }
 
 # A press of the strip's Play/Stop button; JUCE wants to see the pointer arrive first.

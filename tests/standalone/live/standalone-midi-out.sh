@@ -3,8 +3,8 @@
 # sequencer code: the Standalone runs on a JACK dummy server under Xvfb with a user-space ALSA
 # sequencer preloaded (it offers a synth as a MIDI output and writes down what the synth
 # receives), its settings naming that synth as the MIDI output. Play, two bars at 120 bpm, Stop;
-# then the synth's log must hold a note-on on every 1/16 step, a note-off for each, and the
-# 128-note sweep after Stop. Quitting while it plays must end the notes and sweep the same way.
+# then the synth's log must hold a note-on on every 1/16 step, each in the exact JACK cycle its
+# step falls in, a note-off for each, and the 128-note sweep after Stop. Quitting while it plays must end the notes and sweep the same way.
 #   standalone-midi-out.sh <TZ-Orvane_free Standalone binary> <fake sequencer library>
 set -euo pipefail
 
@@ -23,25 +23,51 @@ live_session_begin tz-standalone-midi
 
 mark() { python3 -c 'import sys, time; print("%.6f mark %s" % (time.monotonic(), sys.argv[1]))' "$1" >>"$log"; }
 
+# Waits until the synth has received the number of note-ons given; fails after the patience.
+# A busy machine may take seconds to deliver a click, so playing is measured in notes, not time.
+wait_for_note_ons()
+{
+    local deadline=$((SECONDS + patience))
+    while [ $SECONDS -lt $deadline ]; do
+        [ "$(grep -c ' noteon ' "$log" 2>/dev/null || true)" -ge "$1" ] && return 0
+        sleep 0.2
+    done
+    fail "fewer than $1 note-ons reached the synth within $patience s of Play"
+}
+
+# Waits for the last note-off of the sweep that follows Stop, then a little longer, so anything
+# that wrongly comes after it is in the log too.
+wait_for_sweep()
+{
+    local deadline=$((SECONDS + patience))
+    while [ $SECONDS -lt $deadline ]; do
+        grep -q ' noteoff 1 127 ' "$log" 2>/dev/null && { sleep 0.5; return 0; }
+        sleep 0.2
+    done
+    fail "no sweep reached the synth within $patience s of Stop"
+}
+
 # With the MIDI output saved as JUCE's settings dialog saves it (a name and the sequencer's
-# client-port), play for the seconds given, then end the way given: a click on Stop, or quitting
-# the Standalone (as closing its window does) while it plays. The synth's log is named by the
-# ending and the suffix given, if any. Each click or quit lies between its two marks; on a busy
-# machine starting xdotool alone can take a while.
+# client-port), play until the synth has the note-ons given, then end the way given: a click on
+# Stop, or quitting the Standalone (as closing its window does) while it plays. The synth's log is
+# named by the ending and the suffix given, if any. Each click or quit lies between its two marks;
+# on a busy machine starting xdotool alone can take a while.
 play_then()
 {
     settings 1 "defaultMidiOutput=\"TZ Test Synth\" defaultMidiOutputDevice=\"$3\""
     log="$work/synth-$2${4:-}.log"
     start_app LD_PRELOAD="$sequencer" TZ_FAKE_SEQ_LOG="$log"
     point_at_play; mark play; xdotool click 1; mark play-done
-    sleep "$1"
+    wait_for_note_ons "$1"
     if [ "$2" = stop ]; then
         point_at_play; mark stop; xdotool click 1; mark stop-done
-        sleep 1.5
+        wait_for_sweep
         stop_app
     else
         mark stop; kill -INT "$app_pid"; mark stop-done
-        wait "$app_pid" || fail "the Standalone did not quit cleanly"
+        local status=0
+        wait "$app_pid" || status=$?
+        [ $status -eq 0 ] || fail "the Standalone did not quit cleanly (exit status $status)"
     fi
 }
 
@@ -51,23 +77,16 @@ check()
     python3 "$here/check_synth_log.py" "$log" 120 48000 1024 "$2"
 }
 
-# The note-ons are timed against the wall clock on a shared machine; the check leaves out the
-# stretches where the audio thread woke late and needs enough judged steps besides. A take that
-# fails is played again, up to three times: a fault of the plug-in shows in every take, a machine
-# too busy to judge one hardly ever three times in a row.
+# One take, judged once: the note-ons are timed in JACK frames (see check_synth_log.py), which a
+# busy machine cannot move, so a failure is the plug-in's.
 take()
 {
-    local attempt
-    for attempt in 1 2 3; do
-        play_then "$1" "$2" "$3" "-$attempt"
-        check "$4 (take $attempt)" "$5" && return 0
-    done
-    cat "$work/app.log" >&2
-    exit 1
+    play_then "$1" "$2" "$3"
+    check "$4" "$1" || fail "$4: see above"
 }
 
-take 4.2 stop 128-0 "Play, two bars, Stop" 30
+take 32 stop 128-0 "Play, two bars, Stop"
 # The sequencer numbers clients in the order they come, so the number saved in one session may be
 # gone in the next; the saved name still finds the synth.
-take 2.2 quit 130-0 "Play, one bar, quit" 15
+take 16 quit 130-0 "Play, one bar, quit"
 echo "PASS"
