@@ -1,5 +1,5 @@
 #!/bin/bash
-# Draws the piano rolls the README shows (docs/roll-*.png): four bars of the default pattern and
+# Draws the piano rolls docs/PRESETS.md shows (docs/roll-*.png): four bars of the default pattern and
 # of a few factory presets, each rendered by tzorvane-render with a fixed seed and drawn with
 # --picture. Run it again after changing the bank or the picture.
 #
