@@ -103,7 +103,7 @@ set(TZ_ENTRY_SOURCES
     "${TZ_SOURCE_DIR}/Processor/TzPluginEntry.cpp"
     "${TZ_SOURCE_DIR}/Processor/TzHeadlessEditor.cpp")
 
-tz_glob_sources(TZ_CORE_SOURCES Processor Engine Model Presets)
+tz_glob_sources(TZ_CORE_SOURCES Processor Engine Model State Presets)
 list(REMOVE_ITEM TZ_CORE_SOURCES ${TZ_ENTRY_SOURCES})
 add_library(tz_core STATIC ${TZ_CORE_SOURCES})
 target_include_directories(tz_core PUBLIC "${TZ_SOURCE_DIR}")

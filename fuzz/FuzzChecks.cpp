@@ -3,7 +3,7 @@
 #include "Presets/PluginSettingState.h"
 #include "Presets/TzPresetFileIO.h"
 #include "Presets/TzPresetLibrary.h"
-#include "Processor/StateDocument.h"
+#include "State/StateDocument.h"
 #include "Processor/TzorvaneAudioProcessor.h"
 
 #include <cmath>
@@ -27,7 +27,7 @@ struct Harness
         root.getChildFile ("settings").createDirectory();
         root.getChildFile ("presets").createDirectory();
         processor = std::make_unique<TzorvaneAudioProcessor> (root.getChildFile ("settings"));
-        library = std::make_unique<TzPresetLibrary> (*processor);
+        library = std::make_unique<TzPresetLibrary> (processor->presetTarget());
     }
 
     juce::File root;

@@ -18,9 +18,9 @@ import unittest
 # these include. A layer absent from every list is at the top.
 LAYERS_BELOW = {
     "LookAndFeel": [],
-    "Model": [],
+    "State": [],
+    "Model": ["State"],
     "Engine": ["Model"],
-    "State": ["Model"],
     "Presets": ["State", "Model"],
     "Processor": ["Engine", "State", "Presets", "Model"],
     "Gui": ["Processor", "LookAndFeel"],
@@ -41,24 +41,7 @@ ENTRY_FILES = {
 # Places the tree still breaks the rules, as (file below Source/, folder it includes): reason.
 # Each is to be mended by moving code, not by widening a rule; the check fails as soon as a listed
 # place no longer breaks one, so that this table only ever shrinks.
-KNOWN_EXCEPTIONS = {
-    ("Model/TzSeqUnitBase.h", "Engine"):
-        "the sequencer unit writes notes through the engine's note output and active note list",
-    ("Model/TzPatternSnapshotHandler.cpp", "Processor"):
-        "the pattern store reads numbers with the state document's reader, which is still in Processor",
-    ("Presets/PluginSettingState.h", "Engine"):
-        "the settings state owns the MIDI key control, which is per-block machinery",
-    ("Presets/PluginSettingState.cpp", "Processor"):
-        "the settings file is read with the state document's reader, which is still in Processor",
-    ("Presets/TzPresetFileIO.cpp", "Processor"):
-        "preset files are read with the state document's reader, which is still in Processor",
-    ("Presets/TzFactoryBank.cpp", "Processor"):
-        "factory presets are read with the state document's reader, which is still in Processor",
-    ("Presets/TzPresetLibrary.cpp", "Processor"):
-        "preset files are read with the state document's reader, which is still in Processor",
-    ("Presets/TzPresetLibrary.h", "Processor"):
-        "the preset library loads and saves through the processor itself",
-}
+KNOWN_EXCEPTIONS = {}
 
 INCLUDE = re.compile(r'^\s*#\s*include\s*[<"]([^/">]+)/')
 
@@ -152,10 +135,11 @@ class RuleTest(unittest.TestCase):
             ("Engine/A.cpp", "Engine/B.h", False),
             ("Engine/A.cpp", "Model/B.h", False),
             ("Engine/A.cpp", "Processor/B.h", True),
-            ("Engine/A.cpp", "State/B.h", True),
+            ("Engine/A.cpp", "State/B.h", False),
             ("Model/A.h", "Engine/B.h", True),
             ("Model/A.h", "LookAndFeel/B.h", True),
-            ("State/A.cpp", "Model/B.h", False),
+            ("State/A.cpp", "Model/B.h", True),
+            ("Model/A.cpp", "State/B.h", False),
             ("State/A.cpp", "Presets/B.h", True),
             ("Presets/A.cpp", "State/B.h", False),
             ("Presets/A.cpp", "Engine/B.h", True),

@@ -7,7 +7,7 @@
 #include "Engine/TzProcBase.h"
 #include "Engine/TzStepClock.h"
 #include "Engine/TzTransportFollower.h"
-#include "Model/TzOrvane_SeqUnit_Hexa.h"
+#include "Engine/TzOrvane_SeqUnit_Hexa.h"
 #include "Model/TzScaleQuantizer.h"
 
 #include <array>

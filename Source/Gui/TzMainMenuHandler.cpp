@@ -84,7 +84,7 @@ private:
 
 //==============================================================================================
 TzMainMenuHandler::TzMainMenuHandler (TzorvaneAudioProcessor& processorToUse)
-    : presetLibrary (processorToUse),
+    : presetLibrary (processorToUse.presetTarget()),
       processor (processorToUse),
       desktop (std::make_unique<JuceDesktop>()),
       captureBars (tzcapture::defaultBars),
@@ -185,15 +185,30 @@ void setLookOfEveryLevel (juce::PopupMenu& menu, juce::LookAndFeel& look)
 }
 } // namespace
 
+juce::PopupMenu TzMainMenuHandler::toPopupMenu (const TzPresetMenu& presets)
+{
+    juce::PopupMenu menu;
+    for (const auto& submenu : presets.submenus)
+    {
+        juce::PopupMenu items;
+        for (const auto& item : submenu.items)
+            items.addItem (item.id, item.text);
+        menu.addSubMenu (submenu.name, items);
+    }
+    for (const auto& item : presets.items)
+        menu.addItem (item.id, item.text);
+    return menu;
+}
+
 juce::PopupMenu TzMainMenuHandler::buildPresetMenu (const juce::File& folder)
 {
     // The factory bank first, always there, then the presets of the preset folder, or a line that
     // says why there are none.
     juce::PopupMenu menu;
-    menu.addSubMenu (TzPresetLibrary::factoryMenuText, TzPresetLibrary::buildFactoryMenu());
+    menu.addSubMenu (TzPresetLibrary::factoryMenuText, toPopupMenu (TzPresetLibrary::buildFactoryMenu()));
     menu.addSeparator();
 
-    const auto userPresets = presetLibrary.buildPresetMenu (folder);
+    const auto userPresets = toPopupMenu (presetLibrary.buildPresetMenu (folder));
     if (processor.getPresetLocation().isEmpty())
         menu.addItem (-1, noPresetFolderText, false);
     else if (! folder.isDirectory())

@@ -103,6 +103,7 @@ public:
     void showMainMenu (int editorWidth, int editorHeight, juce::Component& button, std::function<void (int)> chosen);
 
     juce::PopupMenu buildPresetMenu (const juce::File& folder);
+    static juce::PopupMenu toPopupMenu (const TzPresetMenu&);
     juce::PopupMenu::Options getPresetMenuOptions (int editorWidth, int editorHeight, juce::Component& button) const;
 
     // Shows the factory bank and the presets below `folder` below the button; `chosen` gets the

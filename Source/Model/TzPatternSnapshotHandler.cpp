@@ -1,5 +1,5 @@
 #include "Model/TzPatternSnapshotHandler.h"
-#include "Processor/StateDocument.h"
+#include "State/StateDocument.h"
 
 TzPatternSnapshotHandler::TzPatternSnapshotHandler()
 {

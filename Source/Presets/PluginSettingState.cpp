@@ -1,6 +1,6 @@
 #include "Presets/PluginSettingState.h"
 #include "Presets/TzPresetFileIO.h"
-#include "Processor/StateDocument.h"
+#include "State/StateDocument.h"
 
 #include <cmath>
 #include <limits>

@@ -1,13 +1,12 @@
 #pragma once
 
-#include "Engine/TzMidiKeyControl.h"
 #include "Model/TzScaleQuantizer.h"
 
 #include <juce_data_structures/juce_data_structures.h>
 
 // Per-user settings shared by every instance on the machine (the preset folder and the editor
 // size, in "Velmora/TZ-Orvane_free.settings"), plus the state the editor reaches through the
-// processor: preset name and path, the scale map text and the MIDI key control.
+// processor: preset name and path, and the scale map text.
 class PluginSettingState
 {
 public:
@@ -50,15 +49,12 @@ public:
     juce::String lastPresetFolder;
     juce::String lastSaveFolder;
 
-    TzMidiKeyControl& getMidiKeyControl()               { return midiKeyControl; }
-
 protected:
     // Display copy of the quantizer; the processor keeps it in step with "global_root" and
     // "global_scale" and refreshes the map text from it.
     void refreshScaleMapText()                          { scaleMapText = displayQuantizer.getMapText(); }
 
     TzScaleQuantizer displayQuantizer;
-    TzMidiKeyControl midiKeyControl;
 
 private:
     enum class Attributes { windowSize, presetLocation };

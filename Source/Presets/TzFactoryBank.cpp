@@ -1,6 +1,6 @@
 #include "Presets/TzFactoryBank.h"
-#include "Processor/DocumentReader.h"
-#include "Processor/StateDocument.h"
+#include "State/DocumentReader.h"
+#include "State/StateDocument.h"
 
 #include <TzFactoryData.h>
 

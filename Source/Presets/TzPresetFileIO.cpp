@@ -1,5 +1,5 @@
 #include "Presets/TzPresetFileIO.h"
-#include "Processor/StateDocument.h"
+#include "State/StateDocument.h"
 
 #include <filesystem>
 #include <system_error>

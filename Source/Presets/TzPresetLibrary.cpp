@@ -1,6 +1,6 @@
 #include "Presets/TzPresetLibrary.h"
 #include "Presets/TzPresetFileIO.h"
-#include "Processor/StateDocument.h"
+#include "State/StateDocument.h"
 
 namespace
 {
@@ -35,8 +35,8 @@ juce::Array<juce::File> presetsIn (const juce::File& folder, bool skipHidden)
 }
 } // namespace
 
-TzPresetLibrary::TzPresetLibrary (TzorvaneAudioProcessor& processorToUse)
-    : processor (processorToUse)
+TzPresetLibrary::TzPresetLibrary (TzPresetTarget pluginToUse)
+    : plugin (std::move (pluginToUse)), settings (plugin.settings)
 {
 }
 
@@ -47,22 +47,22 @@ bool TzPresetLibrary::hasPresetExtension (const juce::File& file)
 
 juce::File TzPresetLibrary::getPresetFolder() const
 {
-    return tzfiles::fileFromPath (processor.getPresetLocation());
+    return tzfiles::fileFromPath (settings.getPresetLocation());
 }
 
 //==============================================================================================
-juce::PopupMenu TzPresetLibrary::buildPresetMenu (const juce::File& folder)
+TzPresetMenu TzPresetLibrary::buildPresetMenu (const juce::File& folder)
 {
     presetFiles.clear();
-    juce::PopupMenu menu;
+    TzPresetMenu menu;
 
     if (folder == juce::File() || ! folder.isDirectory())
         return menu;
 
-    auto addItem = [this] (juce::PopupMenu& to, const juce::File& file)
+    auto addItem = [this] (std::vector<TzPresetMenu::Item>& to, const juce::File& file)
     {
         presetFiles.add (file.getFullPathName());
-        to.addItem (presetFiles.size(), file.getFileNameWithoutExtension());
+        to.push_back ({ presetFiles.size(), file.getFileNameWithoutExtension() });
     };
 
     // Links that lead back up the tree are not followed, so a loop of links cannot hang the menu.
@@ -72,32 +72,32 @@ juce::PopupMenu TzPresetLibrary::buildPresetMenu (const juce::File& folder)
 
     for (const auto& subfolder : subfolders)
     {
-        juce::PopupMenu submenu;
+        TzPresetMenu::Submenu submenu { subfolder.getFileName(), {} };
         for (const auto& file : presetsIn (subfolder, false))
-            addItem (submenu, file);
+            addItem (submenu.items, file);
 
-        menu.addSubMenu (subfolder.getFileName(), submenu);
+        menu.submenus.push_back (std::move (submenu));
     }
 
     for (const auto& file : presetsIn (folder, true))
-        addItem (menu, file);
+        addItem (menu.items, file);
 
     return menu;
 }
 
-juce::PopupMenu TzPresetLibrary::buildFactoryMenu()
+TzPresetMenu TzPresetLibrary::buildFactoryMenu()
 {
-    juce::PopupMenu factory;
+    TzPresetMenu factory;
     const auto& bank = tzfactory::entries();
 
     for (const auto& category : tzfactory::categories())
     {
-        juce::PopupMenu submenu;
+        TzPresetMenu::Submenu submenu { category, {} };
         for (size_t i = 0; i < bank.size(); ++i)
             if (bank[i].category == category)
-                submenu.addItem (factoryBaseId + (int) i, bank[i].name);
+                submenu.items.push_back ({ factoryBaseId + (int) i, bank[i].name });
 
-        factory.addSubMenu (category, submenu);
+        factory.submenus.push_back (std::move (submenu));
     }
     return factory;
 }
@@ -166,8 +166,8 @@ juce::Result TzPresetLibrary::loadPresetFile (const juce::File& file)
         return read;
 
     // The restore takes the name stored in the file, not the file name.
-    processor.restoreFromDocument (*document);
-    processor.lastPresetFolder = file.getFullPathName();
+    plugin.restoreFromDocument (*document);
+    settings.lastPresetFolder = file.getFullPathName();
     return juce::Result::ok();
 }
 
@@ -177,8 +177,8 @@ juce::Result TzPresetLibrary::loadFactoryPreset (int index)
     if (document == nullptr)
         return juce::Result::fail ("no factory preset with the number " + juce::String (index + 1));
 
-    processor.restoreFromDocument (*document);
-    processor.lastPresetFolder = tzfactory::pathOf (index);
+    plugin.restoreFromDocument (*document);
+    settings.lastPresetFolder = tzfactory::pathOf (index);
     return juce::Result::ok();
 }
 
@@ -211,7 +211,7 @@ juce::Result TzPresetLibrary::loadPreset (int id)
 //==============================================================================================
 juce::File TzPresetLibrary::getFileToOverwrite() const
 {
-    const auto current = tzfiles::fileFromPath (processor.lastPresetFolder);
+    const auto current = tzfiles::fileFromPath (settings.lastPresetFolder);
     if (hasPresetExtension (current) && tzfiles::isRegularFile (current))
         return current;
 
@@ -236,7 +236,7 @@ juce::Result TzPresetLibrary::savePreset (const juce::File& confirmedTarget)
 juce::File TzPresetLibrary::getSaveAsStartFolder() const
 {
     // A folder saved into earlier that has gone since is no place to start from.
-    const auto lastSave = tzfiles::fileFromPath (processor.lastSaveFolder);
+    const auto lastSave = tzfiles::fileFromPath (settings.lastSaveFolder);
     return lastSave != juce::File() && lastSave.isDirectory() ? lastSave : getPresetFolder();
 }
 
@@ -249,7 +249,7 @@ juce::File TzPresetLibrary::prepareSaveAsProposal()
     if (! start.isDirectory())
         start.createDirectory();
 
-    auto name = juce::File::createLegalFileName (processor.getPresetName()).trim();
+    auto name = juce::File::createLegalFileName (settings.getPresetName()).trim();
     if (name.isEmpty())
         name = "Preset";
 
@@ -279,37 +279,37 @@ juce::Result TzPresetLibrary::savePresetAs (const juce::File& chosen)
     const auto saved = writePreset (target, target.getFileNameWithoutExtension());
 
     if (saved.wasOk())
-        processor.lastSaveFolder = target.getParentDirectory().getFullPathName();
+        settings.lastSaveFolder = target.getParentDirectory().getFullPathName();
 
     return saved;
 }
 
 juce::Result TzPresetLibrary::writePreset (const juce::File& target, const juce::String& name)
 {
-    const auto previousName = processor.getPresetName();
-    const auto previousPath = processor.lastPresetFolder;
+    const auto previousName = settings.getPresetName();
+    const auto previousPath = settings.lastPresetFolder;
 
     // The document carries the preset's own name and path.
-    processor.setPresetName (name);
-    processor.lastPresetFolder = target.getFullPathName();
+    settings.setPresetName (name);
+    settings.lastPresetFolder = target.getFullPathName();
 
     juce::MemoryOutputStream text;
-    if (auto document = processor.createStateDocument())
+    if (auto document = plugin.createStateDocument())
         document->writeTo (text, juce::XmlElement::TextFormat());   // with the declaration, UTF-8
 
     const auto written = tzfiles::writeReplacing (target, text.getMemoryBlock());
     if (written.wasOk())
         return written;
 
-    processor.setPresetName (previousName);
-    processor.lastPresetFolder = previousPath;
+    settings.setPresetName (previousName);
+    settings.lastPresetFolder = previousPath;
     return juce::Result::fail (savePrefix + written.getErrorMessage());
 }
 
 //==============================================================================================
 void TzPresetLibrary::initializePreset()
 {
-    processor.initializeAllParameters();
-    processor.setPresetName (initialPresetName);
-    processor.lastPresetFolder = {};
+    plugin.initializeAllParameters();
+    settings.setPresetName (initialPresetName);
+    settings.lastPresetFolder = {};
 }

@@ -1,10 +1,43 @@
 #pragma once
 
+#include "Presets/PluginSettingState.h"
 #include "Presets/TzFactoryBank.h"
-#include "Processor/StateDocument.h"
-#include "Processor/TzorvaneAudioProcessor.h"
+#include "State/StateDocument.h"
 
-#include <juce_gui_basics/juce_gui_basics.h>
+#include <juce_data_structures/juce_data_structures.h>
+#include <functional>
+#include <memory>
+#include <vector>
+
+// What the preset library loads into and saves from: the plug-in's settings state (preset name,
+// current preset, the folders) and its state document.
+struct TzPresetTarget
+{
+    PluginSettingState& settings;
+    std::function<std::unique_ptr<juce::XmlElement>()> createStateDocument;
+    std::function<void (const juce::XmlElement&)> restoreFromDocument;
+    std::function<void()> initializeAllParameters;
+};
+
+// A menu of presets as data, so that the library needs nothing of the GUI: the editor makes its
+// popup menu from it. Submenus come first, in order, then the items.
+struct TzPresetMenu
+{
+    struct Item
+    {
+        int id;
+        juce::String text;
+    };
+
+    struct Submenu
+    {
+        juce::String name;
+        std::vector<Item> items;
+    };
+
+    std::vector<Submenu> submenus;
+    std::vector<Item> items;
+};
 
 // The preset files: the list of presets below the preset folder and the preset menu built from
 // it, the factory bank beside them, stepping through either list, loading, "Save", "Save as..."
@@ -22,7 +55,7 @@ public:
     // read into memory.
     static constexpr juce::int64 maxPresetFileBytes = tzstate::maxDocumentBytes;
 
-    explicit TzPresetLibrary (TzorvaneAudioProcessor& processorToUse);
+    explicit TzPresetLibrary (TzPresetTarget pluginToUse);
 
     // The preset folder of the settings file, or File() when none is set.
     juce::File getPresetFolder() const;
@@ -32,7 +65,7 @@ public:
     // folders skipped, in case-insensitive order of full paths) becomes a top-level submenu of its
     // own presets, also when it holds none; the presets directly in `folder` follow, hidden files
     // skipped. An item's id is its position in the list + 1.
-    juce::PopupMenu buildPresetMenu (const juce::File& folder);
+    TzPresetMenu buildPresetMenu (const juce::File& folder);
 
     const juce::StringArray& getPresetFiles() const     { return presetFiles; }
     int getPresetIndex() const                           { return presetIndex; }
@@ -42,7 +75,7 @@ public:
     // and below the main menu's.
     static constexpr int factoryBaseId = 50000000;
     static constexpr const char* factoryMenuText = "Factory";
-    static juce::PopupMenu buildFactoryMenu();
+    static TzPresetMenu buildFactoryMenu();
     static bool isFactoryId (int id);
 
     // The previous/next buttons: the id to load, or 0 when there is nothing to step through
@@ -105,7 +138,8 @@ private:
     // On failure the name and current preset stay what they were.
     juce::Result writePreset (const juce::File& target, const juce::String& name);
 
-    TzorvaneAudioProcessor& processor;
+    TzPresetTarget plugin;
+    PluginSettingState& settings;
     juce::StringArray presetFiles;
     int presetIndex = -1;
 };

@@ -1,5 +1,5 @@
 #include "Processor/TzorvaneAudioProcessor.h"
-#include "Processor/StateDocument.h"
+#include "State/StateDocument.h"
 #include "Engine/TzTakeCapture.h"
 
 #include <type_traits>
@@ -379,6 +379,14 @@ std::unique_ptr<juce::XmlElement> TzorvaneAudioProcessor::createStateDocument()
     }
 
     return document;
+}
+
+TzPresetTarget TzorvaneAudioProcessor::presetTarget()
+{
+    return { *this,
+             [this] { return createStateDocument(); },
+             [this] (const juce::XmlElement& document) { restoreFromDocument (document); },
+             [this] { initializeAllParameters(); } };
 }
 
 void TzorvaneAudioProcessor::restoreFromDocument (const juce::XmlElement& document)

@@ -1,11 +1,13 @@
 #pragma once
 
 #include "Engine/TzMidiClip.h"
+#include "Engine/TzMidiKeyControl.h"
 #include "Engine/TzOrvane_MainEngine.h"
 #include "Engine/TzPlayedNoteRecorder.h"
 #include "Engine/TzStandaloneTransport.h"
 #include "Model/TzParamBase.h"
 #include "Presets/PluginSettingState.h"
+#include "Presets/TzPresetLibrary.h"
 #include "Processor/TzHostThreads.h"
 #include "Processor/TzPluginFormat.h"
 
@@ -66,8 +68,12 @@ public:
     // The state document: every parameter, the preset name and path, and the pattern store.
     std::unique_ptr<juce::XmlElement> createStateDocument();
     void restoreFromDocument (const juce::XmlElement& document);
+    // What the preset library loads into and saves from.
+    TzPresetTarget presetTarget();
 
     TzOrvane_MainEngine* getEngine()                                 { return engine.get(); }
+    // Incoming notes that play the pattern and transposition controls.
+    TzMidiKeyControl& getMidiKeyControl()                            { return midiKeyControl; }
     juce::Value getStepPositionValue();
     juce::Value getChainerSlotValue();
 
@@ -101,6 +107,7 @@ private:
     bool firstBlockSeen = false;
     std::atomic<int> sequencerKind { 0 };
     TzPlayedNoteRecorder playedNotes;
+    TzMidiKeyControl midiKeyControl;
     juce::AudioBuffer<float> noAudio;    // the engine's audio argument on the double-precision path
 
     // Which thread may do what (see parameterValueSet): the audio thread takes no lock and

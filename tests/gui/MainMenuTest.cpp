@@ -27,7 +27,7 @@ protected:
     static juce::String factoryLines()
     {
         return juce::String (TzPresetLibrary::factoryMenuText) + " ["
-               + guitest::describe (TzPresetLibrary::buildFactoryMenu()).joinIntoString (", ") + "]; |";
+               + guitest::describe (TzMainMenuHandler::toPopupMenu (TzPresetLibrary::buildFactoryMenu())).joinIntoString (", ") + "]; |";
     }
 
     // Opens the preset menu with the button and picks the item with this text.

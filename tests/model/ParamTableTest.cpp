@@ -1,7 +1,7 @@
 #include "Model/TzParamTable.h"
 #include "Model/TzParamText.h"
 #include "Model/TzPatternSnapshotHandler.h"
-#include "Model/TzOrvane_SeqUnit_Hexa.h"
+#include "Engine/TzOrvane_SeqUnit_Hexa.h"
 #include "support/TestHelpers.h"
 
 #include <gtest/gtest.h>

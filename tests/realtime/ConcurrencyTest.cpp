@@ -1,6 +1,6 @@
 #include "AudioThreadHost.h"
 #include "Engine/TzTakeCapture.h"
-#include "Processor/StateDocument.h"
+#include "State/StateDocument.h"
 
 #include <gtest/gtest.h>
 

@@ -32,7 +32,7 @@ struct Bank : tztest::ProcessorFixture
 
     TemporaryFolder presets;
     juce::File folder { presets.folder.getChildFile ("Presets") };
-    TzPresetLibrary library { *processor };
+    TzPresetLibrary library { processor->presetTarget() };
 };
 
 int bankSize()   { return (int) tzfactory::entries().size(); }
@@ -72,23 +72,23 @@ TEST (FactoryBank, MenuListsEveryPresetUnderItsCategoryAndItsIdLoadsIt)
 {
     Bank b;
     const auto menu = TzPresetLibrary::buildFactoryMenu();
-    EXPECT_EQ (tzfactory::categories().size(), menu.getNumItems());
+    EXPECT_EQ ((size_t) tzfactory::categories().size(), menu.submenus.size());
+    EXPECT_TRUE (menu.items.empty());
 
     int listed = 0;
     int category = 0;
-    for (juce::PopupMenu::MenuItemIterator it (menu); it.next(); ++category)
+    for (const auto& submenu : menu.submenus)
     {
-        const auto& item = it.getItem();
-        ASSERT_NE (item.subMenu, nullptr);
-        EXPECT_EQ (item.text, tzfactory::categories()[category]);
+        EXPECT_EQ (submenu.name, tzfactory::categories()[category++]);
 
-        for (juce::PopupMenu::MenuItemIterator preset (*item.subMenu); preset.next(); ++listed)
+        for (const auto& preset : submenu.items)
         {
             // The bank's order, category by category.
             const auto& entry = tzfactory::entries()[(size_t) listed];
-            EXPECT_EQ (entry.category, item.text);
-            EXPECT_EQ (preset.getItem().text, entry.name);
-            EXPECT_EQ (preset.getItem().itemID, TzPresetLibrary::factoryBaseId + listed);
+            EXPECT_EQ (entry.category, submenu.name);
+            EXPECT_EQ (preset.text, entry.name);
+            EXPECT_EQ (preset.id, TzPresetLibrary::factoryBaseId + listed);
+            ++listed;
         }
     }
     EXPECT_EQ (listed, bankSize());

@@ -41,21 +41,15 @@ struct Presets : tztest::ProcessorFixture
     {
         juce::StringArray outline;
         const auto menu = library.buildPresetMenu (folder);
-        for (juce::PopupMenu::MenuItemIterator it (menu); it.next();)
+        for (const auto& submenu : menu.submenus)
         {
-            const auto& item = it.getItem();
-            if (item.subMenu != nullptr)
-            {
-                juce::StringArray inner;
-                for (juce::PopupMenu::MenuItemIterator sub (*item.subMenu); sub.next();)
-                    inner.add (sub.getItem().text + "(" + juce::String (sub.getItem().itemID) + ")");
-                outline.add (item.text + "[" + inner.joinIntoString (" ") + "]");
-            }
-            else
-            {
-                outline.add (item.text + "(" + juce::String (item.itemID) + ")");
-            }
+            juce::StringArray inner;
+            for (const auto& item : submenu.items)
+                inner.add (item.text + "(" + juce::String (item.id) + ")");
+            outline.add (submenu.name + "[" + inner.joinIntoString (" ") + "]");
         }
+        for (const auto& item : menu.items)
+            outline.add (item.text + "(" + juce::String (item.id) + ")");
         return outline;
     }
 
@@ -63,7 +57,7 @@ struct Presets : tztest::ProcessorFixture
 
     TemporaryFolder presets;
     juce::File folder { presets.folder.getChildFile ("Presets") };
-    TzPresetLibrary library { *processor };
+    TzPresetLibrary library { processor->presetTarget() };
 };
 
 juce::String folderListing (const juce::File& folder)
@@ -113,7 +107,8 @@ TEST (PresetList, MissingOrUnsetFolderListsNothing)
     p.save ("Lead");
     for (const auto& folder : { p.folder.getChildFile ("gone"), juce::File() })
     {
-        EXPECT_EQ (0, p.library.buildPresetMenu (folder).getNumItems());
+        const auto menu = p.library.buildPresetMenu (folder);
+        EXPECT_TRUE (menu.submenus.empty() && menu.items.empty());
         EXPECT_TRUE (p.library.getPresetFiles().isEmpty());
     }
 

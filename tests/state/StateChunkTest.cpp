@@ -1,5 +1,5 @@
 #include "StateTestSupport.h"
-#include "Processor/StateDocument.h"
+#include "State/StateDocument.h"
 
 using namespace tzstatetest;
 

@@ -46,7 +46,7 @@ juce::String applySetting (TzorvaneAudioProcessor& processor, const juce::String
 // Loads the preset the way the editor does, with the same checks of what a file holds.
 juce::String restorePreset (TzorvaneAudioProcessor& processor, const juce::String& preset)
 {
-    TzPresetLibrary library (processor);
+    TzPresetLibrary library (processor.presetTarget());
     const auto loaded = library.loadPresetNamed (preset);
     return loaded.failed() ? loaded.getErrorMessage() : juce::String();
 }

@@ -3,7 +3,7 @@
 #   live_session_begin SERVER_NAME      after setting $app; makes $work, exports HOME and DISPLAY
 #   settings SOURCE [ATTRIBUTES]         the settings file: transport source, extra DEVICESETUP attributes
 #   start_app [VAR=VALUE ...]            starts $app with these in its environment only; sets $window
-#   press_play (point_at_play, then a click) / stop_app / fail MESSAGE
+#   press_play (point_at_play, then a click) / stop_app / transport play|stop / fail MESSAGE
 #   shot NAME / changes_from SHOT X Y W H / keeps_changing X Y W H / holds_still X Y W H
 # Everything started is ended when the sourcing script exits.
 
@@ -37,6 +37,8 @@ live_session_begin()
     local server="$1"
     work="$(mktemp -d)"
     trap cleanup EXIT
+    # A command that fails unchecked ends the test (set -e): it says which one.
+    trap 'echo "FAIL: \"$BASH_COMMAND\" failed (line $LINENO of ${BASH_SOURCE[0]##*/})" >&2' ERR
     export HOME="$work/home" JACK_DEFAULT_SERVER="$server" DISPLAY=":$((200 + $$ % 600))"
     mkdir -p "$HOME/.config"
 
@@ -108,6 +110,17 @@ stop_app()
         sleep 0.1
     done
     fail "the Standalone's JACK ports stayed on the server after it quit"
+}
+
+# Plays or stops JACK's transport with jack_transport. On a busy machine its connection to the
+# server can fail; it is tried again rather than ending the test without a word.
+transport()
+{
+    for _ in 1 2 3 4 5; do
+        echo "$1" | jack_transport >/dev/null 2>&1 && return 0
+        sleep 1
+    done
+    fail "jack_transport could not $1 JACK's transport"
 }
 
 # A press of the strip's Play/Stop button; JUCE wants to see the pointer arrive first.

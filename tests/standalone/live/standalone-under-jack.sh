@@ -55,15 +55,15 @@ echo "ok: a dragged bar shows its value"
 stop_app
 
 settings 2
-jack_transport <<<"stop" >/dev/null 2>&1 || true
+transport stop
 start_app
 holds_still $(area) || fail "the position moves before JACK's transport rolls"
 g="$(shot g)"
-echo "play" | jack_transport >/dev/null 2>&1
+transport play
 changes_from "$g" $(area) >/dev/null || fail "JACK's transport did not start the Standalone"
 keeps_changing $(area) || fail "the position stood still while JACK's transport rolled"
 echo "ok: the Standalone follows JACK's transport"
-echo "stop" | jack_transport >/dev/null 2>&1
+transport stop
 holds_still $(area) || fail "JACK's transport stopped, the position did not"
 echo "ok: JACK's stop stops it"
 

@@ -1,4 +1,4 @@
-#include "Processor/StateDocument.h"
+#include "State/StateDocument.h"
 
 #include <algorithm>
 #include <charconv>

@@ -1,4 +1,4 @@
-#include "Model/TzSeqUnitBase.h"
+#include "Engine/TzSeqUnitBase.h"
 #include "Model/DivisionTable.h"
 
 TzSeqUnitBase::TzSeqUnitBase()

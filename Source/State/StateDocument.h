@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Processor/DocumentReader.h"
+#include "State/DocumentReader.h"
 
 #include <juce_core/juce_core.h>
 #include <optional>

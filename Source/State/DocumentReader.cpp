@@ -1,4 +1,4 @@
-#include "Processor/DocumentReader.h"
+#include "State/DocumentReader.h"
 
 namespace tzstate
 {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Model/TzSeqUnitBase.h"
+#include "Engine/TzSeqUnitBase.h"
 
 #include <array>
 #include <atomic>

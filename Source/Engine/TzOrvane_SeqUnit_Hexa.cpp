@@ -1,4 +1,4 @@
-#include "Model/TzOrvane_SeqUnit_Hexa.h"
+#include "Engine/TzOrvane_SeqUnit_Hexa.h"
 #include "Model/WeightedChoice.h"
 
 #include <cmath>
