@@ -69,7 +69,7 @@ play_session() {
         kill -0 "$HOST_PID" 2> /dev/null || break
         sleep 0.1
     done
-    grep -qx READY "$WORK/host.out" || fail_with "Carla did not come up with the plug-in" "$WORK/host.out" "$WORK/jackd.log"
+    grep -qx READY "$WORK/host.out" || fail_with "Carla did not come up with the plug-in" "$WORK/host.out"
     jack_lsp 2> /dev/null | grep -qxF "$CARLA_PORT" || fail_with "Carla has no JACK port $CARLA_PORT" "$WORK/host.out"
     jack_connect "$CARLA_PORT" tz_probe:in || fail_with "cannot connect $CARLA_PORT to the probe" "$WORK/host.out"
 
