@@ -39,4 +39,9 @@ step "Configuring the Release build"
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Release
 step "Building every Linux format, the tests and the tools"
 cmake --build build -j"$(nproc)"
+# The CLAP build's real-host test plays it in Carla, built from third_party/carla into a per-user
+# cache (reused when complete) from the packages above (build-essential, pkg-config, ccache,
+# libx11-dev, libasound2-dev).
+step "Building Carla, the test host for the CLAP build"
+scripts/build-carla.sh > /dev/null
 step "Set-up done"

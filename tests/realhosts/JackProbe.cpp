@@ -10,9 +10,14 @@
 // callback, cycle by cycle, so where a stop or a locate lands does not depend on when the main
 // thread gets the processor either.
 //
-//   tz_jack_probe SOURCE_PORT LOG_FILE
+//   tz_jack_probe [--await-connection] SOURCE_PORT LOG_FILE HOST FORMAT
 //
-// SOURCE_PORT is the plug-in host's MIDI output (for jalv "<client name>:out").
+// SOURCE_PORT is the plug-in host's MIDI output (for jalv "<client name>:out"); HOST and FORMAT
+// name the run in the log. The probe connects SOURCE_PORT to its input "tz_probe:in" itself, or,
+// with --await-connection, waits until something else has: for a host that must start after the
+// probe (so that the probe is the timebase master before the host looks for one) and whose port
+// exists before the plug-in plays, the run script connects it once the host has the plug-in
+// running. The input port appears only once the probe is the timebase master.
 
 #include <jack/jack.h>
 #include <jack/midiport.h>
@@ -238,11 +243,16 @@ bool waitFor (const char* what, const std::function<bool()>& done)
 
 int main (int argc, char** argv)
 {
-    if (argc != 3)
+    const bool awaitConnection = argc > 1 && std::strcmp (argv[1], "--await-connection") == 0;
+    if (argc != (awaitConnection ? 6 : 5))
     {
-        std::fprintf (stderr, "usage: %s SOURCE_PORT LOG_FILE\n", argv[0]);
+        std::fprintf (stderr, "usage: %s [--await-connection] SOURCE_PORT LOG_FILE HOST FORMAT\n", argv[0]);
         return 2;
     }
+    const char* const sourcePort = argv[awaitConnection ? 2 : 1];
+    const char* const logFile = argv[awaitConnection ? 3 : 2];
+    const char* const hostName = argv[awaitConnection ? 4 : 3];
+    const char* const formatName = argv[awaitConnection ? 5 : 4];
 
     Probe p;
     p.records.resize (400000);
@@ -254,11 +264,13 @@ int main (int argc, char** argv)
     }
 
     p.rate = jack_get_sample_rate (p.client);
-    p.input = jack_port_register (p.client, "in", JACK_DEFAULT_MIDI_TYPE, JackPortIsInput, 0);
     jack_set_process_callback (p.client, process, &p);
     jack_set_xrun_callback (p.client, xrun, &p);
 
-    if (p.input == nullptr || jack_set_timebase_callback (p.client, 0, timebase, &p) != 0
+    // The timebase first: a run script takes the input port's appearance to mean that the probe
+    // is the master.
+    if (jack_set_timebase_callback (p.client, 0, timebase, &p) != 0
+        || (p.input = jack_port_register (p.client, "in", JACK_DEFAULT_MIDI_TYPE, JackPortIsInput, 0)) == nullptr
         || jack_activate (p.client) != 0)
     {
         std::fprintf (stderr, "FAIL: cannot set up the JACK client\n");
@@ -266,9 +278,14 @@ int main (int argc, char** argv)
     }
 
     const std::string inputName = std::string (jack_get_client_name (p.client)) + ":in";
-    if (jack_connect (p.client, argv[1], inputName.c_str()) != 0)
+    if (awaitConnection)
     {
-        std::fprintf (stderr, "FAIL: cannot connect %s to %s\n", argv[1], inputName.c_str());
+        if (! waitFor ("the host's port to be connected", [&p, sourcePort] { return jack_port_connected_to (p.input, sourcePort) != 0; }))
+            return 1;
+    }
+    else if (jack_connect (p.client, sourcePort, inputName.c_str()) != 0)
+    {
+        std::fprintf (stderr, "FAIL: cannot connect %s to %s\n", sourcePort, inputName.c_str());
         return 1;
     }
 
@@ -311,11 +328,11 @@ int main (int argc, char** argv)
         return 3;
     }
 
-    auto* out = std::fopen (argv[2], "w");
+    auto* out = std::fopen (logFile, "w");
     if (out == nullptr)
         return 1;
 
-    std::fprintf (out, "host jalv LV2 rate %.0f tempo %.1f tick %.6f\n", p.rate, tempo, p.rate * 60.0 / tempo / ticksPerBeat);
+    std::fprintf (out, "host %s %s rate %.0f tempo %.1f tick %.6f\n", hostName, formatName, p.rate, tempo, p.rate * 60.0 / tempo / ticksPerBeat);
     const auto n = p.count.load (std::memory_order_acquire);
     for (size_t i = 0; i < n; ++i)
     {
