@@ -55,8 +55,8 @@ std::map<juce::String, juce::MemoryBlock> buildCase (int caseNumber)
     const auto& table = processor.getParamTable();
     juce::Random random (1000 + caseNumber);
 
-    // Several patterns edited, each after a switch to it; then a few edits of the pattern left
-    // selected that no switch has stored yet.
+    // Several patterns edited, each after a switch to it; then a few more edits, those of the
+    // pattern left selected not yet stored by any switch.
     const int rounds = 4 + random.nextInt (8);
     for (int round = 0; round < rounds; ++round)
     {
@@ -65,9 +65,9 @@ std::map<juce::String, juce::MemoryBlock> buildCase (int caseNumber)
             if (i != TzParamTable::patternSnapshot && random.nextInt (4) != 0)
                 setAsHost (*parameters[i], random.nextFloat());
     }
-    for (int edits = random.nextInt (6); edits > 0; --edits)
-        setAsHost (*parameters[TzParamTable::firstPatternParameter + random.nextInt (TzParamTable::numPatternParameters)],
-                   random.nextFloat());
+    for (int edits = random.nextInt (12); edits > 0; --edits)
+        if (const int i = random.nextInt (table.numParameters); i != TzParamTable::patternSnapshot)
+            setAsHost (*parameters[i], random.nextFloat());
 
     processor.setPresetName (presetNameFor (random, caseNumber));
     processor.lastPresetFolder = "/corpus/presets/Case " + juce::String (caseNumber) + ".tzpreset";
