@@ -53,8 +53,8 @@ public:
     TzMidiKeyControl& getMidiKeyControl()               { return midiKeyControl; }
 
 protected:
-    // Display copy of the quantizer; the processor keeps it in step with "global_root" and
-    // "global_scale" and refreshes the map text from it.
+    // Display copy of the quantizer; the processor keeps it in step with the root and scale
+    // parameters and refreshes the map text from it.
     void refreshScaleMapText()                          { scaleMapText = displayQuantizer.getMapText(); }
 
     TzScaleQuantizer displayQuantizer;
