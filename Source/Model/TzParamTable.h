@@ -175,12 +175,10 @@ public:
     static constexpr std::array<int, numPatternParameters> patternParameters = tzparams::patternRows();
 
     // Indices that other parts of the plug-in address directly.
-    static constexpr int seqType         = tzparams::indexOf (TzParamSetting::sequencerKind);
     static constexpr int patternSnapshot = tzparams::indexOf (TzParamSetting::pattern);
     static constexpr int chainerOnOff    = tzparams::indexOf (TzParamSetting::chainerOnOff);
     static constexpr int chainerSize     = tzparams::indexOf (TzParamSetting::chainerSize);
     static constexpr int chainerSpeed    = tzparams::indexOf (TzParamSetting::chainerSpeed);
-    static constexpr int chainerStep1    = tzparams::indexOf (TzParamSetting::chainerSlot, 0);
     static constexpr int midiInputOnOff  = tzparams::indexOf (TzParamSetting::midiKeyControl);
     static constexpr int midiMute        = tzparams::indexOf (TzParamSetting::midiMute);
     static constexpr int globalOctave    = tzparams::indexOf (TzParamSetting::octave);
@@ -205,8 +203,8 @@ public:
     static int indexOf (const juce::String& id);
 };
 
-static_assert (TzParamTable::seqType >= 0 && TzParamTable::patternSnapshot >= 0 && TzParamTable::chainerOnOff >= 0
-                   && TzParamTable::chainerSize >= 0 && TzParamTable::chainerSpeed >= 0 && TzParamTable::chainerStep1 >= 0
+static_assert (TzParamTable::patternSnapshot >= 0 && TzParamTable::chainerOnOff >= 0
+                   && TzParamTable::chainerSize >= 0 && TzParamTable::chainerSpeed >= 0
                    && TzParamTable::midiInputOnOff >= 0 && TzParamTable::midiMute >= 0 && TzParamTable::globalOctave >= 0
                    && TzParamTable::globalTranspose >= 0 && TzParamTable::globalSwing >= 0 && TzParamTable::globalRoot >= 0
                    && TzParamTable::globalScale >= 0 && TzParamTable::globalClock >= 0,

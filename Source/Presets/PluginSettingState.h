@@ -20,6 +20,9 @@ public:
     static juce::File defaultPresetFolder();
     static constexpr const char* settingsFileName = "TZ-Orvane_free.settings";
 
+    // The editor's size at a first start, and what "Reset Window Size" returns to.
+    static constexpr int defaultWindowWidth = 900, defaultWindowHeight = 392;
+
     juce::File getSettingFile();
     void loadSettings();
 
@@ -71,6 +74,5 @@ private:
     juce::Value presetLocation { juce::var (juce::String()) };
     juce::Value scaleMapText { juce::var (juce::String()) };
 
-    int windowWidth = 900, windowHeight = 392;
-    const int defaultWindowWidth = 900, defaultWindowHeight = 392;
+    int windowWidth = defaultWindowWidth, windowHeight = defaultWindowHeight;
 };
