@@ -135,27 +135,27 @@ constexpr int indexOf (TzParamSetting setting, int element = 0)
     return -1;
 }
 
+template <typename Predicate>
+constexpr int countRows (Predicate matches)
+{
+    int count = 0;
+    for (const auto& row : rows)
+        count += matches (row) ? 1 : 0;
+    return count;
+}
+
 // How many rows drive `setting` (its elements are 0 … count - 1).
 constexpr int countOf (TzParamSetting setting)
 {
-    int count = 0;
-    for (const auto& row : rows)
-        count += row.drives == setting ? 1 : 0;
-    return count;
+    return countRows ([setting] (const TzParamRow& row) { return row.drives == setting; });
 }
 
-constexpr int countOf (TzParamScope scope)
-{
-    int count = 0;
-    for (const auto& row : rows)
-        count += row.scope == scope ? 1 : 0;
-    return count;
-}
+inline constexpr int numPatternRows = countRows ([] (const TzParamRow& row) { return row.scope == TzParamScope::perPattern; });
 
 // The per-pattern rows, in table order: the values each stored pattern holds.
-constexpr std::array<int, countOf (TzParamScope::perPattern)> patternRows()
+constexpr std::array<int, numPatternRows> patternRows()
 {
-    std::array<int, countOf (TzParamScope::perPattern)> found {};
+    std::array<int, numPatternRows> found {};
     size_t n = 0;
     for (int i = 0; i < numRows; ++i)
         if (rows[i].scope == TzParamScope::perPattern)
@@ -171,7 +171,7 @@ public:
     static constexpr int numParameters = tzparams::numRows;
 
     // The per-pattern parameters, in table order.
-    static constexpr int numPatternParameters = tzparams::countOf (TzParamScope::perPattern);
+    static constexpr int numPatternParameters = tzparams::numPatternRows;
     static constexpr std::array<int, numPatternParameters> patternParameters = tzparams::patternRows();
 
     // Indices that other parts of the plug-in address directly.
