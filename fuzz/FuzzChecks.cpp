@@ -75,8 +75,7 @@ std::string fingerprint (TzorvaneAudioProcessor& processor)
 
     text += "name=" + processor.getPresetName().toStdString() + "|current=" + processor.lastPresetFolder.toStdString()
           + "|save=" + processor.lastSaveFolder.toStdString() + "|location=" + processor.getPresetLocation().toStdString();
-    add ("|pattern=%d", processor.getCurrentPattern());
-    add ("|kind=%d|", processor.getSequencerKind());
+    add ("|pattern=%d|", processor.getCurrentPattern());
 
     for (int i = 0; i < TzParamTable::numParameters; ++i)
         add ("%.9g,", (double) processor.getParameterNormalised (i));
@@ -129,7 +128,7 @@ std::string checkStateIsInRange (TzorvaneAudioProcessor& processor)
         if (! snap.isValid())
             return "pattern " + std::to_string (p + 1) + " missing from the store";
 
-        for (int i = 1; i <= TzPatternSnapshotHandler::snapshotParamCount; ++i)
+        for (const int i : TzParamTable::patternParameters)
             if (! isUnitInterval ((double) snap.getProperty (ids[i], 0.0)))
                 return "stored pattern " + std::to_string (p + 1) + " value " + ids[i].toStdString() + " out of range";
     }

@@ -7,11 +7,16 @@ void TzMidiKeyControl::fillKeyMap()
 {
     keyMap.fill ({});
 
-    for (int k = 0; k <= 11; ++k)
-        keyMap[(size_t) (36 + k)] = { TzParamTable::patternSnapshot, (float) k / 11.0f };
+    // One key per value of the control, from its lowest.
+    auto mapKeys = [this] (int firstKey, int parameterIndex)
+    {
+        const auto end = TzParamTable::getRangeEnd (parameterIndex);
+        for (int k = 0; (float) k <= end; ++k)
+            keyMap[(size_t) (firstKey + k)] = { parameterIndex, (float) k / end };
+    };
 
-    for (int k = 0; k <= 24; ++k)
-        keyMap[(size_t) (60 + k)] = { TzParamTable::globalTranspose, (float) k / 24.0f };
+    mapKeys (36, TzParamTable::patternSnapshot);
+    mapKeys (60, TzParamTable::globalTranspose);
 }
 
 void TzMidiKeyControl::collect (const juce::MidiBuffer& incoming)

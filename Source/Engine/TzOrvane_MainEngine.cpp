@@ -1,4 +1,5 @@
 #include "Engine/TzOrvane_MainEngine.h"
+#include "Model/TzParamTable.h"
 
 #include <cmath>
 
@@ -13,7 +14,6 @@ void TzOrvane_MainEngine::initialiseProcessing()
     const double hostRate = getSampleRate();
     sampleRateValue = hostRate > 0.0 ? hostRate : 44100.0;
     inverseSampleRate = 1.0 / sampleRateValue;
-    maxBlockSize = 512;
     activeNotes.clear();
 }
 
@@ -21,25 +21,10 @@ void TzOrvane_MainEngine::createResources()
 {
     scaleQuantizer = std::make_unique<TzScaleQuantizer>();
 
-    // Room for the largest blocks hosts use, so growing the buffer later needs no allocation.
-    scratchBuffer.setSize (4, preallocatedBlockSize);
-    scratchBuffer.setSize (4, 512, false, true, true);
-    scratchBuffer.clear();
-
     clock.setSampleRate (sampleRateValue > 0.0 ? sampleRateValue : 44100.0);
     unit.setSampleRate (sampleRateValue);
     publishedStepPosition.store (0);
     stepPositionValue = 0;
-    routingValues = { 0, 0, 0, 0 };
-}
-
-void TzOrvane_MainEngine::enlargeScratchBuffer (int numSamples)
-{
-    if (numSamples > 512)
-    {
-        scratchBuffer.setSize (4, numSamples, false, true, true);
-        scratchBuffer.clear();
-    }
 }
 
 void TzOrvane_MainEngine::prepareToPlay (double newSampleRate, int maximumBlockSize)
@@ -52,12 +37,6 @@ void TzOrvane_MainEngine::prepareToPlay (double newSampleRate, int maximumBlockS
         unit.setSampleRate (clock.getSampleRate());
     }
 
-    if (maximumBlockSize > maxBlockSize)
-    {
-        enlargeScratchBuffer (maximumBlockSize);
-        maxBlockSize = maximumBlockSize;
-    }
-
     setPlayConfigDetails (2, 2, newSampleRate, maximumBlockSize);
 }
 
@@ -66,47 +45,48 @@ void TzOrvane_MainEngine::setTempo (double tempo)
     TzProcBase::setTempo (tempo);
 }
 
-void TzOrvane_MainEngine::onParameterChanged (const juce::String& id, float value)
+void TzOrvane_MainEngine::onParameterChanged (int parameterIndex, float value)
 {
+    if (! juce::isPositiveAndBelow (parameterIndex, TzParamTable::numParameters))
+        return;
+
+    const auto& row = TzParamTable::row (parameterIndex);
     const int asInt = (int) value;
 
-    if (id == "seqtype")
+    switch (row.drives)
     {
-        if (sequencerKind.exchange (asInt) != asInt)
-            restartPending.store (true);
-    }
-    else if (id == "pattern_snapshot")   unit.selectedPattern.store (asInt);
-    else if (id == "global_goct")        unit.octaveOffset.store (asInt * 12 - 24);
-    else if (id == "global_transp")      unit.transposition.store (asInt - 12);
-    else if (id == "global_swing")       clock.setSwingParameter (value);
-    else if (id == "global_root")        root.store (asInt);
-    else if (id == "global_scale")       scale.store (asInt);
-    else if (id == "chainer_onoff")      chainer.setEnabled (value > 0.0f);
-    else if (id == "chainer_size")       chainer.setSize (asInt + 1);
-    else if (id == "chainer_speed")      clock.setChainSpeed (asInt);
-    else if (id.startsWith ("chainer_step"))
-    {
-        // Hosts deliver automation on the audio thread: reading the number in place keeps this
-        // free of the heap, where a substring would allocate.
-        const int slot = id.getTrailingIntValue();
-        if (slot >= 1 && slot <= TzPatternChainer::maxSlots)
-            chainer.setSlot (slot - 1, asInt);
-    }
-    else if (id == "midi_mute")          midiMute.store (value > 0.0f);
-    else if (id == "global_clock")
-    {
-        // The clock and the unit pick the new division up on the audio thread at the next block.
-        clock.setDivision (asInt);
-        unit.divisionIndex.store (asInt);
-    }
+        case TzParamSetting::sequencerKind:
+            if (sequencerKind.exchange (asInt) != asInt)
+                restartPending.store (true);
+            break;
 
-    unit.onParameterChanged (id, value);
-}
+        case TzParamSetting::pattern:       unit.selectedPattern.store (asInt); break;
+        case TzParamSetting::octave:        unit.octaveOffset.store (asInt * 12 - 24); break;
+        case TzParamSetting::transpose:     unit.transposition.store (asInt - 12); break;
+        case TzParamSetting::swing:         clock.setSwingParameter (value); break;
+        case TzParamSetting::root:          root.store (asInt); break;
+        case TzParamSetting::scale:         scale.store (asInt); break;
+        case TzParamSetting::chainerOnOff:  chainer.setEnabled (value > 0.0f); break;
+        case TzParamSetting::chainerSize:   chainer.setSize (asInt + 1); break;
+        case TzParamSetting::chainerSpeed:  clock.setChainSpeed (asInt); break;
+        case TzParamSetting::chainerSlot:   chainer.setSlot (row.element, asInt); break;
+        case TzParamSetting::midiMute:      midiMute.store (value > 0.0f); break;
 
-void TzOrvane_MainEngine::storePatternValue (int sequencerKindOfValue, int patternIndex, const juce::String& id, float value)
-{
-    if (sequencerKindOfValue == hexaSequencerKind)
-        unit.setPatternParameter (patternIndex, id, value);
+        case TzParamSetting::division:
+            // The clock and the unit pick the new division up on the audio thread at the next block.
+            clock.setDivision (asInt);
+            unit.divisionIndex.store (asInt);
+            break;
+
+        case TzParamSetting::pitch: case TzParamSetting::moveWeight: case TzParamSetting::centreWeight:
+        case TzParamSetting::octaveWeight: case TzParamSetting::velocityBound: case TzParamSetting::gateBound:
+        case TzParamSetting::probability:
+            unit.onParameterChanged (parameterIndex, value);
+            break;
+
+        case TzParamSetting::midiKeyControl:   // the processor's
+            break;
+    }
 }
 
 void TzOrvane_MainEngine::flushActiveNotes (TzNoteOutput& notes, int samplePosition)
@@ -212,9 +192,14 @@ void TzOrvane_MainEngine::runStretch (TzNoteOutput& notes, int from, int to, con
     }
 
     int stepInOut = step.triggered ? step.stepNumber : 0;
-    TzSeqBlock block { notes, scratchBuffer, routingValues, stepInOut,
-                       step.triggered ? step.offset - from : 0, step.triggered, chainPattern, 1, playing,
-                       activeNotes, *scaleQuantizer, to - from, from };
+    TzSeqBlock block (notes, activeNotes, *scaleQuantizer, stepInOut);
+    block.stepTriggered = step.triggered;
+    block.stepSampleOffset = step.triggered ? step.offset - from : 0;
+    block.chainPattern = chainPattern;
+    block.channel = 1;
+    block.playing = playing;
+    block.numSamples = to - from;
+    block.writeOffset = from;
     unit.generateBlock (block);
 
     if (step.triggered || ! playing)
@@ -223,12 +208,6 @@ void TzOrvane_MainEngine::runStretch (TzNoteOutput& notes, int from, int to, con
 
 void TzOrvane_MainEngine::processSequencer (juce::AudioBuffer<float>&, juce::MidiBuffer& midiOut, int n)
 {
-    if (n > maxBlockSize)
-    {
-        maxBlockSize = n;
-        enlargeScratchBuffer (n);
-    }
-
     midiOut.clear();
 
     // The clock places the block first: whether a step starts in it takes a while to settle, and

@@ -10,7 +10,6 @@
 #include "Engine/TzOrvane_SeqUnit_Hexa.h"
 #include "Model/TzScaleQuantizer.h"
 
-#include <array>
 #include <atomic>
 #include <memory>
 
@@ -20,10 +19,6 @@
 class TzOrvane_MainEngine : public TzProcBase
 {
 public:
-    static constexpr int hexaSequencerKind = 4;
-    // Blocks up to this size never reallocate the scratch buffer.
-    static constexpr int preallocatedBlockSize = 8192;
-
     TzOrvane_MainEngine();
 
     void prepareToPlay (double sampleRate, int maximumBlockSize) override;
@@ -35,11 +30,9 @@ public:
     // A block while the host bypasses the plug-in: ends every sounding note and sends nothing
     // else, while the clock keeps following the host so that playing goes on at the next step.
     void processBypassed (juce::MidiBuffer& midiOut, int numSamples);
-    void onParameterChanged (const juce::String& id, float value) override;
+    void onParameterChanged (int parameterIndex, float value) override;
     void createResources() override;
     void setTempo (double tempo) override;
-
-    void storePatternValue (int sequencerKindOfValue, int patternIndex, const juce::String& id, float value);
 
     // The play head the transport is read from, refreshed by the processor before every block.
     void setHostPlayHead (juce::AudioPlayHead* newPlayHead)  { hostPlayHead = newPlayHead; }
@@ -50,7 +43,6 @@ public:
     void setPlayedNoteRecorder (TzPlayedNoteRecorder* recorder) { playedNotes = recorder; }
 
     void setAlignStartToBeat (bool shouldAlign)               { alignStartToBeat.store (shouldAlign); }
-    bool isAlignStartToBeat() const                           { return alignStartToBeat.load(); }
 
     // Fixes the unit's random sequence (tests and tools); the plug-in never calls this.
     void useFixedRandomSeed (std::int64_t seed)               { unit.getRandom().useFixedSeed (seed); }
@@ -67,7 +59,6 @@ public:
     TzPatternChainer& getChainer()                            { return chainer; }
     TzOrvane_SeqUnit_Hexa& getUnit()                          { return unit; }
     const TzScaleQuantizer& getScaleQuantizer() const         { return *scaleQuantizer; }
-    int getMaxBlockSize() const                               { return maxBlockSize; }
 
 private:
     struct StepAt
@@ -85,9 +76,7 @@ private:
     void endOutput();
     void runStretch (TzNoteOutput& notes, int from, int to, const StepAt& step, bool playing);
     void flushActiveNotes (TzNoteOutput& notes, int samplePosition);
-    void enlargeScratchBuffer (int numSamples);
 
-    int maxBlockSize = 512;
     std::atomic<int> root { 0 }, scale { 0 };
     bool wasStopped = true;
     std::atomic<bool> alignStartToBeat { false };
@@ -105,8 +94,6 @@ private:
     std::atomic<bool> restartPending { false };
     TzOrvane_SeqUnit_Hexa unit;
 
-    juce::AudioBuffer<float> scratchBuffer;
-    std::array<int, 4> routingValues {};
     ActiveNoteList activeNotes;
     TzNoteOutput hostNotes;         // the host's buffer and the record of played notes
     TzNoteOutput mutedNotes;        // takes what the unit plays while muted, and drops it

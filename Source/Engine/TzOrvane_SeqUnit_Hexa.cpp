@@ -2,7 +2,6 @@
 #include "Model/WeightedChoice.h"
 
 #include <cmath>
-#include <cstring>
 #include <limits>
 
 namespace
@@ -29,84 +28,50 @@ TzOrvane_SeqUnit_Hexa::TzOrvane_SeqUnit_Hexa()
     updateTiming();
 }
 
-int TzOrvane_SeqUnit_Hexa::localIndexOf (const juce::String& id)
-{
-    // "hexa_pitch_step" + 0..6, "hexa_stepbehave" + 1..5, "hexa_step0behave" + 1..7,
-    // "hexa_knobrange" + 1..5, then the five range and probability ids.
-    struct Prefix { const char* text; int first, last, base; };
-    static const Prefix prefixes[] {
-        { "hexa_pitch_step", 0, 6, 0 },
-        { "hexa_step0behave", 1, 7, 11 },
-        { "hexa_stepbehave", 1, 5, 6 },
-        { "hexa_knobrange", 1, 5, 18 },
-    };
-
-    for (const auto& p : prefixes)
-    {
-        if (id.startsWith (p.text))
-        {
-            // Exactly one digit follows the prefix. It is read in place: hosts deliver automation
-            // on the audio thread, where a substring would allocate.
-            const int prefixLength = (int) std::strlen (p.text);
-            if (id.length() != prefixLength + 1)
-                return -1;
-
-            const auto digit = id[prefixLength];
-            if (digit < '0' || digit > '9')
-                return -1;
-
-            const int n = (int) (digit - '0');
-            return (n >= p.first && n <= p.last) ? p.base + n : -1;
-        }
-    }
-
-    static const char* const tail[] { "hexa_velorange1", "hexa_velorange2", "hexa_gaterange1", "hexa_gaterange2", "hexa_prob1" };
-    for (int i = 0; i < 5; ++i)
-        if (id == tail[i])
-            return 24 + i;
-
-    return -1;
-}
-
 void TzOrvane_SeqUnit_Hexa::initParameters()
 {
     numUnitNotes = 0;
 
     for (auto& record : patterns)
+        for (const int i : TzParamTable::patternParameters)
+            storeInRecord (record, i, TzParamTable::getDefault (i));
+}
+
+void TzOrvane_SeqUnit_Hexa::storeInRecord (PatternRecord& record, int parameterIndex, float value)
+{
+    const auto& row = TzParamTable::row (parameterIndex);
+    const auto element = (size_t) row.element;
+
+    switch (row.drives)
     {
-        for (auto& p : record.pitch)          p.store (0);
-        for (auto& w : record.moveWeights)    w.store (50);
-        for (auto& w : record.centreWeights)  w.store (50);
-        const int octaves[] { 0, 0, 100, 0, 0 };
-        for (int k = 0; k < 5; ++k)           record.octaveWeights[(size_t) k].store (octaves[k]);
+        case TzParamSetting::pitch:         record.pitch[element].store ((int) value); break;
+        case TzParamSetting::moveWeight:    record.moveWeights[element].store (weightOf (value)); break;
+        case TzParamSetting::centreWeight:  record.centreWeights[element].store (weightOf (value)); break;
+        case TzParamSetting::octaveWeight:  record.octaveWeights[element].store (weightOf (value)); break;
+        case TzParamSetting::velocityBound: (element == 0 ? record.velocityA : record.velocityB).store (value); break;
+        case TzParamSetting::gateBound:     (element == 0 ? record.gateA : record.gateB).store (clampGate (value)); break;
+        case TzParamSetting::probability:   record.probability.store (value); break;
+
+        case TzParamSetting::sequencerKind: case TzParamSetting::pattern: case TzParamSetting::chainerOnOff:
+        case TzParamSetting::chainerSize: case TzParamSetting::chainerSpeed: case TzParamSetting::chainerSlot:
+        case TzParamSetting::midiKeyControl: case TzParamSetting::midiMute: case TzParamSetting::octave:
+        case TzParamSetting::transpose: case TzParamSetting::swing: case TzParamSetting::root:
+        case TzParamSetting::scale: case TzParamSetting::division:
+            break;
     }
 }
 
-void TzOrvane_SeqUnit_Hexa::storeLocal (PatternRecord& record, int i, float value)
+void TzOrvane_SeqUnit_Hexa::onParameterChanged (int parameterIndex, float value)
 {
-    if (i <= 6)        record.pitch[(size_t) i].store ((int) value);
-    else if (i <= 11)  record.moveWeights[(size_t) (i - 7)].store (weightOf (value));
-    else if (i <= 18)  record.centreWeights[(size_t) (i - 12)].store (weightOf (value));
-    else if (i <= 23)  record.octaveWeights[(size_t) (i - 19)].store (weightOf (value));
-    else if (i == 24)  record.velocityA.store (value);
-    else if (i == 25)  record.velocityB.store (value);
-    else if (i == 26)  record.gateA.store (clampGate (value));
-    else if (i == 27)  record.gateB.store (clampGate (value));
-    else if (i == 28)  record.probability.store (value);
+    if (juce::isPositiveAndBelow (parameterIndex, TzParamTable::numParameters) && TzParamTable::isPerPattern (parameterIndex))
+        storeInRecord (patterns[(size_t) juce::jlimit (0, numPatterns - 1, selectedPattern.load())], parameterIndex, value);
 }
 
-void TzOrvane_SeqUnit_Hexa::onParameterChanged (const juce::String& id, float value)
+void TzOrvane_SeqUnit_Hexa::setPatternParameter (int patternIndex, int parameterIndex, float value)
 {
-    const int local = localIndexOf (id);
-    if (local >= 0)
-        storeLocal (patterns[(size_t) juce::jlimit (0, numPatterns - 1, selectedPattern.load())], local, value);
-}
-
-void TzOrvane_SeqUnit_Hexa::setPatternParameter (int patternIndex, const juce::String& id, float value)
-{
-    const int local = localIndexOf (id);
-    if (local >= 0 && patternIndex >= 0 && patternIndex < numPatterns)
-        storeLocal (patterns[(size_t) patternIndex], local, value);
+    if (juce::isPositiveAndBelow (parameterIndex, TzParamTable::numParameters) && TzParamTable::isPerPattern (parameterIndex)
+        && juce::isPositiveAndBelow (patternIndex, numPatterns))
+        storeInRecord (patterns[(size_t) patternIndex], parameterIndex, value);
 }
 
 int TzOrvane_SeqUnit_Hexa::advanceCursor (int k, bool checkPlayedPattern)

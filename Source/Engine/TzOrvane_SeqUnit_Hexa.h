@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Engine/TzSeqUnitBase.h"
+#include "Model/TzParamTable.h"
 
 #include <array>
 #include <atomic>
@@ -14,15 +15,18 @@ class TzOrvane_SeqUnit_Hexa final : public TzSeqUnitBase
 public:
     static constexpr int numPatterns = 12;
     static constexpr int numPositions = 7;
-    static constexpr int numLocalParameters = 29;
+    // Clockwise, anticlockwise, stay, jump, centre.
+    static constexpr int numMoves = 5;
+    // Two octaves down to two up.
+    static constexpr int numOctaves = 5;
 
     struct PatternRecord
     {
         // Settings, written from the parameter thread while the audio thread plays.
-        std::array<std::atomic<int>, 7> pitch {};
-        std::array<std::atomic<int>, 5> moveWeights {};
-        std::array<std::atomic<int>, 7> centreWeights {};
-        std::array<std::atomic<int>, 5> octaveWeights {};
+        std::array<std::atomic<int>, numPositions> pitch {};
+        std::array<std::atomic<int>, numMoves> moveWeights {};
+        std::array<std::atomic<int>, numPositions> centreWeights {};
+        std::array<std::atomic<int>, numOctaves> octaveWeights {};
         std::atomic<float> velocityA { 0.0f }, velocityB { 1.0f };
         std::atomic<float> gateA { 0.01f }, gateB { 0.999999f };
         std::atomic<float> probability { 1.0f };
@@ -36,13 +40,12 @@ public:
     TzOrvane_SeqUnit_Hexa();
 
     void generateBlock (TzSeqBlock&) override;
-    void onParameterChanged (const juce::String& id, float value) override;
+    // A per-pattern parameter (TzParamTable) lands in the selected pattern's record; any other
+    // is not the unit's.
+    void onParameterChanged (int parameterIndex, float value) override;
     void initParameters() override;
 
-    void setPatternParameter (int patternIndex, const juce::String& id, float value);
-
-    // 0 to 28 for the per-pattern ids, -1 otherwise.
-    static int localIndexOf (const juce::String& id);
+    void setPatternParameter (int patternIndex, int parameterIndex, float value);
 
     const PatternRecord& getPattern (int index) const  { return patterns[(size_t) index]; }
 
@@ -66,7 +69,7 @@ private:
     // At most two notes sound at once (a new note ends the oldest of two), so four never fill.
     static constexpr int maxUnitNotes = 4;
 
-    void storeLocal (PatternRecord& record, int localIndex, float value);
+    static void storeInRecord (PatternRecord& record, int parameterIndex, float value);
     int advanceCursor (int patternIndex, bool checkPlayedPattern);
     void endUnitNotesAtStop (TzSeqBlock&);
     int gateEndSample (const UnitNote&) const;
@@ -81,3 +84,12 @@ private:
     int numUnitNotes = 0;
     int lastPlayedPattern = -1;
 };
+
+static_assert (TzParamTable::countOf (TzParamSetting::pitch) == TzOrvane_SeqUnit_Hexa::numPositions
+                   && TzParamTable::countOf (TzParamSetting::moveWeight) == TzOrvane_SeqUnit_Hexa::numMoves
+                   && TzParamTable::countOf (TzParamSetting::centreWeight) == TzOrvane_SeqUnit_Hexa::numPositions
+                   && TzParamTable::countOf (TzParamSetting::octaveWeight) == TzOrvane_SeqUnit_Hexa::numOctaves
+                   && TzParamTable::countOf (TzParamSetting::velocityBound) == 2
+                   && TzParamTable::countOf (TzParamSetting::gateBound) == 2
+                   && TzParamTable::countOf (TzParamSetting::probability) == 1,
+               "the parameter table holds one parameter per value of a pattern record");

@@ -31,7 +31,8 @@ public:
     virtual void initialiseProcessing() = 0;
     virtual void processSequencer (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midiOut, int numSamples) = 0;
     virtual void setTempo (double tempo)                      { hostTempo = tempo; }
-    virtual void onParameterChanged (const juce::String& id, float value) = 0;
+    // `parameterIndex` as in TzParamTable, `value` in the parameter's own units.
+    virtual void onParameterChanged (int parameterIndex, float value) = 0;
     virtual void createResources() = 0;
 
 protected:

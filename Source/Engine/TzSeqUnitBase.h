@@ -6,25 +6,27 @@
 #include "Model/TzScaleQuantizer.h"
 
 #include <juce_audio_basics/juce_audio_basics.h>
-#include <array>
 #include <atomic>
 
 // What the engine hands a sequencer unit for one stretch of audio. A host block normally is one
 // stretch; a block that holds several step starts is cut into stretches at those starts.
 struct TzSeqBlock
 {
+    TzSeqBlock (TzNoteOutput& output, ActiveNoteList& soundingNotes, const TzScaleQuantizer& scaleQuantizer, int& step)
+        : notes (output), activeNotes (soundingNotes), quantizer (scaleQuantizer), stepInOut (step)
+    {
+    }
+
     TzNoteOutput& notes;                        // where the stretch's notes go
-    juce::AudioBuffer<float>& scratchBuffer;    // modulation of other sequencer kinds; silent here
-    std::array<int, 4> routingValues;           // all 0 in this edition
-    int& stepInOut;                             // in: the clock's step number; out: the shown position
-    int stepSampleOffset;                       // where the step falls, relative to the stretch
-    bool stepTriggered;
-    int chainPattern;                           // pattern the chainer wants played, or -1
-    int channel;                                // MIDI channel 1 to 16
-    bool playing;
     ActiveNoteList& activeNotes;
     const TzScaleQuantizer& quantizer;
-    int numSamples;                             // length of the stretch
+    int& stepInOut;                             // in: the clock's step number; out: the shown position
+    int stepSampleOffset = 0;                   // where the step falls, relative to the stretch
+    bool stepTriggered = false;
+    int chainPattern = -1;                      // pattern the chainer wants played, or -1
+    int channel = 1;                            // MIDI channel 1 to 16
+    bool playing = false;
+    int numSamples = 0;                         // length of the stretch
     int writeOffset = 0;                        // where the stretch begins in the host block
 };
 
@@ -39,7 +41,8 @@ public:
     virtual void setSampleRate (double rate);
     virtual void setTempo (double bpm);
     virtual void generateBlock (TzSeqBlock&) {}
-    virtual void onParameterChanged (const juce::String& id, float value) = 0;
+    // `parameterIndex` as in TzParamTable, `value` in the parameter's own units.
+    virtual void onParameterChanged (int parameterIndex, float value) = 0;
     virtual void initParameters() {}
     virtual void updateTiming();
     virtual void sendNoteOn (TzNoteOutput& notes, int note, float velocity, int channel, int sampleOffset, ActiveNoteList& activeNotes);

@@ -19,9 +19,9 @@ TzHexaSeq_BehavePanelBase::~TzHexaSeq_BehavePanelBase()
     multiSlider.reset();
 }
 
-void TzHexaSeq_BehavePanelBase::setup (juce::AudioProcessorValueTreeState& parameters, const juce::String& prefix)
+void TzHexaSeq_BehavePanelBase::setup (juce::AudioProcessorValueTreeState& parameters, TzParamSetting setting)
 {
-    multiSlider->setup (parameters, prefix);
+    multiSlider->setup (parameters, setting);
 
     if (captionScale > 0)
     {

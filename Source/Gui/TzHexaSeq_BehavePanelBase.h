@@ -2,6 +2,7 @@
 
 #include "Gui/TzHexaSeq_MultiSlider.h"
 #include "Gui/TzOrvane_GuiCommon.h"
+#include "Model/TzParamTable.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 #include <vector>
@@ -14,8 +15,9 @@ class TzHexaSeq_BehavePanelBase : public TzOrvane_GuiCommon
 public:
     ~TzHexaSeq_BehavePanelBase() override;
 
-    // Binds bar i to prefix + (i + 1); panels with value captions then show the current values.
-    void setup (juce::AudioProcessorValueTreeState& parameters, const juce::String& prefix);
+    // Binds bar i to the parameter of `setting`'s element i; panels with value captions then show
+    // the current values.
+    void setup (juce::AudioProcessorValueTreeState& parameters, TzParamSetting setting);
 
     TzHexaSeq_MultiSlider& getMultiSlider() noexcept          { return *multiSlider; }
     const juce::String& getTitle() const noexcept             { return title; }

@@ -1,5 +1,6 @@
 #include "Gui/TzHexaSeq_KnobPanel.h"
 #include "Gui/TzLayoutMath.h"
+#include "Model/TzParamTable.h"
 
 TzHexaSeq_KnobPanel::TzHexaSeq_KnobPanel()
 {
@@ -18,10 +19,10 @@ TzHexaSeq_KnobPanel::~TzHexaSeq_KnobPanel()
     stepPosition.removeListener (this);
 }
 
-void TzHexaSeq_KnobPanel::setup (juce::AudioProcessorValueTreeState& parameters, const juce::String& prefix)
+void TzHexaSeq_KnobPanel::setup (juce::AudioProcessorValueTreeState& parameters)
 {
     for (int i = 0; i < numUnits; ++i)
-        units[(size_t) i]->attachParameter (parameters, prefix + juce::String (i));
+        units[(size_t) i]->attachParameter (parameters, TzParamTable::getId (TzParamTable::indexOf (TzParamSetting::pitch, i)));
 }
 
 void TzHexaSeq_KnobPanel::setStepPosition (juce::Value position)

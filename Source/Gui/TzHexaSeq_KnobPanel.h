@@ -16,8 +16,8 @@ public:
     TzHexaSeq_KnobPanel();
     ~TzHexaSeq_KnobPanel() override;
 
-    // Binds unit i to the parameter prefix + i.
-    void setup (juce::AudioProcessorValueTreeState& parameters, const juce::String& prefix);
+    // Binds unit i to the pitch of position i.
+    void setup (juce::AudioProcessorValueTreeState& parameters);
     // The cursor position the processor publishes; the lit unit follows it.
     void setStepPosition (juce::Value stepPosition);
     void setMapText (const juce::String& mapText);

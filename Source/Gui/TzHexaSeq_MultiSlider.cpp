@@ -31,11 +31,13 @@ TzHexaSeq_MultiSlider::~TzHexaSeq_MultiSlider()
             sliders[(size_t) i].removeListener (listener);
 }
 
-void TzHexaSeq_MultiSlider::setup (juce::AudioProcessorValueTreeState& parameters, const juce::String& prefix)
+void TzHexaSeq_MultiSlider::setup (juce::AudioProcessorValueTreeState& parameters, TzParamSetting setting)
 {
+    jassert (TzParamTable::countOf (setting) == numColumns);
+
     for (int i = 0; i < numColumns; ++i)
     {
-        const auto parameterId = prefix + juce::String (i + 1);
+        const auto& parameterId = TzParamTable::getId (TzParamTable::indexOf (setting, i));
         auto& slider = sliders[(size_t) i];
         // The id first, so a listener told of the attachment's first value already knows the bar.
         slider.setComponentID (parameterId);

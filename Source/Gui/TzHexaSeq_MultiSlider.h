@@ -2,6 +2,7 @@
 
 #include "Gui/MultiSlider_MouseCover.h"
 #include "Gui/TzValueBubble.h"
+#include "Model/TzParamTable.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 #include <array>
@@ -20,8 +21,8 @@ public:
     explicit TzHexaSeq_MultiSlider (int numColumns);
     ~TzHexaSeq_MultiSlider() override;
 
-    // Binds bar i to the parameter prefix + (i + 1), whose id it also takes as component id.
-    void setup (juce::AudioProcessorValueTreeState& parameters, const juce::String& prefix);
+    // Binds bar i to the parameter of `setting`'s element i, whose id it also takes as component id.
+    void setup (juce::AudioProcessorValueTreeState& parameters, TzParamSetting setting);
     // Lets a panel follow the bars' values; bar i gets the component id i until setup runs.
     void addSliderListener (juce::Slider::Listener* listener);
 

@@ -9,14 +9,14 @@ TzOrvane_SeqPanel_HexaSeq::TzOrvane_SeqPanel_HexaSeq (juce::AudioProcessorValueT
                                                                              &probPanel, &rndRstPair })
         addAndMakeVisible (child);
 
-    knobPanel.setup (parameters, "hexa_pitch_step");
+    knobPanel.setup (parameters);
     knobPanel.setStepPosition (stepPosition);
-    stepPanel.setup (parameters, "hexa_stepbehave");
-    step0Panel.setup (parameters, "hexa_step0behave");
-    knobRangePanel.setup (parameters, "hexa_knobrange");
-    veloPanel.setup (parameters, "hexa_velorange");
-    gatePanel.setup (parameters, "hexa_gaterange");
-    probPanel.setup (parameters, "hexa_prob");
+    stepPanel.setup (parameters, TzParamSetting::moveWeight);
+    step0Panel.setup (parameters, TzParamSetting::centreWeight);
+    knobRangePanel.setup (parameters, TzParamSetting::octaveWeight);
+    veloPanel.setup (parameters, TzParamSetting::velocityBound);
+    gatePanel.setup (parameters, TzParamSetting::gateBound);
+    probPanel.setup (parameters, TzParamSetting::probability);
 
     // The pair acts on the seven pitches; the editor tells the commands apart by these ids.
     const juce::String pairPrefix ("hexa_pitch");

@@ -1,5 +1,6 @@
 #include "Gui/TzOrvane_SettingPanel_PatternChainnerMidiKey.h"
 #include "Gui/TzLayoutMath.h"
+#include "Model/TzParamTable.h"
 
 TzOrvane_SettingPanel_PatternChainnerMidiKey::TzOrvane_SettingPanel_PatternChainnerMidiKey (
     juce::AudioProcessorValueTreeState& parameters, juce::Button::Listener* commandListener, juce::Value chainerSlot)
@@ -9,7 +10,7 @@ TzOrvane_SettingPanel_PatternChainnerMidiKey::TzOrvane_SettingPanel_PatternChain
 
     midiKeyPanel = std::make_unique<TzMidiKeyCtrlPanel>();
     addChildComponent (*midiKeyPanel);
-    midiKeyPanel->bindToggle (parameters, "midiinput_input");
+    midiKeyPanel->bindToggle (parameters, TzParamTable::getId (TzParamTable::midiInputOnOff));
 
     addAndMakeVisible (pageToggle);
     pageToggle.setLookAndFeel (&patternMidiButtonLook);

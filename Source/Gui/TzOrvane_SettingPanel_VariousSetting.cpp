@@ -1,5 +1,6 @@
 #include "Gui/TzOrvane_SettingPanel_VariousSetting.h"
 #include "Gui/TzLayoutMath.h"
+#include "Model/TzParamTable.h"
 #include "Model/DivisionTable.h"
 
 TzOrvane_SettingPanel_VariousSetting::TzOrvane_SettingPanel_VariousSetting (juce::AudioProcessorValueTreeState& parameters,
@@ -39,12 +40,11 @@ TzOrvane_SettingPanel_VariousSetting::TzOrvane_SettingPanel_VariousSetting (juce
     swingKnob.setChangeNotificationOnlyOnRelease (true);
 
     addAndMakeVisible (goctButton);
-    goctButton.attachParameter (parameters, "global_goct");
+    goctButton.attachParameter (parameters, TzParamTable::getId (TzParamTable::globalOctave));
 
     rootScalePanel = std::make_unique<TzRootScalePanel> (scaleMapText);
     addAndMakeVisible (*rootScalePanel);
-    rootScalePanel->attachParameter (parameters, "global_root");
-    rootScalePanel->attachParameter (parameters, "global_scale");
+    rootScalePanel->attachParameters (parameters);
 
     clockMenu.setName ("Clock Menu");
     clockMenu.setLookAndFeel (&flatMenuLook);
@@ -65,11 +65,13 @@ TzOrvane_SettingPanel_VariousSetting::TzOrvane_SettingPanel_VariousSetting (juce
     addAndMakeVisible (clockMenu);
 
     using Attachments = juce::AudioProcessorValueTreeState;
-    transpKnob.setComponentID ("global_transp");
-    swingKnob.setComponentID ("global_swing");
-    transpAttachment = std::make_unique<Attachments::SliderAttachment> (parameters, "global_transp", transpKnob);
-    swingAttachment = std::make_unique<Attachments::SliderAttachment> (parameters, "global_swing", swingKnob);
-    clockAttachment = std::make_unique<Attachments::ComboBoxAttachment> (parameters, "global_clock", clockMenu);
+    const auto& transposeId = TzParamTable::getId (TzParamTable::globalTranspose);
+    const auto& swingId = TzParamTable::getId (TzParamTable::globalSwing);
+    transpKnob.setComponentID (transposeId);
+    swingKnob.setComponentID (swingId);
+    transpAttachment = std::make_unique<Attachments::SliderAttachment> (parameters, transposeId, transpKnob);
+    swingAttachment = std::make_unique<Attachments::SliderAttachment> (parameters, swingId, swingKnob);
+    clockAttachment = std::make_unique<Attachments::ComboBoxAttachment> (parameters, TzParamTable::getId (TzParamTable::globalClock), clockMenu);
 
     // The attachments make a double-click jump to the default; these number boxes never did.
     transpKnob.setDoubleClickReturnValue (false, 0.0);

@@ -1,5 +1,6 @@
 #include "Gui/TzPatternChainnerPanel.h"
 #include "Gui/TzLayoutMath.h"
+#include "Model/TzParamTable.h"
 
 TzPatternChainnerPanel::TzPatternChainnerPanel (juce::AudioProcessorValueTreeState& parameters,
                                                 juce::Button::Listener* commandListener, juce::Value chainerSlot)
@@ -43,9 +44,9 @@ TzPatternChainnerPanel::TzPatternChainnerPanel (juce::AudioProcessorValueTreeSta
 
     patternSelector = std::make_unique<TzOrvane_SettingPanel_PatternButton>();
     addAndMakeVisible (*patternSelector);
-    patternSelector->attachParameter (parameters, "pattern_snapshot");
+    patternSelector->attachParameter (parameters, TzParamTable::getId (TzParamTable::patternSnapshot));
 
-    chainUnit.attachSlots (parameters, "chainer_step");
+    chainUnit.attachSlots (parameters);
     chainUnit.setSlotValue (chainerSlot);
 
     chainerToggle.setLookAndFeel (&powerButtonLook);
@@ -86,9 +87,9 @@ TzPatternChainnerPanel::TzPatternChainnerPanel (juce::AudioProcessorValueTreeSta
     flatMenuLook.setColour (juce::PopupMenu::highlightedBackgroundColourId, palette.colourBase);
 
     using Attachments = juce::AudioProcessorValueTreeState;
-    onOffAttachment = std::make_unique<Attachments::ButtonAttachment> (parameters, "chainer_onoff", chainerToggle);
-    sizeAttachment = std::make_unique<Attachments::ComboBoxAttachment> (parameters, "chainer_size", sizeMenu);
-    speedAttachment = std::make_unique<Attachments::ComboBoxAttachment> (parameters, "chainer_speed", speedMenu);
+    onOffAttachment = std::make_unique<Attachments::ButtonAttachment> (parameters, TzParamTable::getId (TzParamTable::chainerOnOff), chainerToggle);
+    sizeAttachment = std::make_unique<Attachments::ComboBoxAttachment> (parameters, TzParamTable::getId (TzParamTable::chainerSize), sizeMenu);
+    speedAttachment = std::make_unique<Attachments::ComboBoxAttachment> (parameters, TzParamTable::getId (TzParamTable::chainerSpeed), speedMenu);
 
     setOpaque (true);
 }

@@ -1,5 +1,6 @@
 #include "Gui/TzPatternChainnerUnit.h"
 #include "Gui/TzLayoutMath.h"
+#include "Model/TzParamTable.h"
 
 TzPatternChainnerUnit::TzPatternChainnerUnit()
 {
@@ -47,11 +48,11 @@ TzPatternChainnerUnit::~TzPatternChainnerUnit()
         attachment.reset();
 }
 
-void TzPatternChainnerUnit::attachSlots (juce::AudioProcessorValueTreeState& parameters, const juce::String& prefix)
+void TzPatternChainnerUnit::attachSlots (juce::AudioProcessorValueTreeState& parameters)
 {
-    for (int n = 1; n <= numSlots; ++n)
-        slotAttachments[(size_t) n - 1] = std::make_unique<juce::AudioProcessorValueTreeState::ComboBoxAttachment> (
-            parameters, prefix + juce::String (n), slotMenus[(size_t) n - 1]);
+    for (int slot = 0; slot < numSlots; ++slot)
+        slotAttachments[(size_t) slot] = std::make_unique<juce::AudioProcessorValueTreeState::ComboBoxAttachment> (
+            parameters, TzParamTable::getId (TzParamTable::indexOf (TzParamSetting::chainerSlot, slot)), slotMenus[(size_t) slot]);
 }
 
 void TzPatternChainnerUnit::setSlotValue (juce::Value chainerSlot)

@@ -18,8 +18,8 @@ public:
     TzPatternChainnerUnit();
     ~TzPatternChainnerUnit() override;
 
-    // Binds slot menu n (1-based) to the parameter prefix + n.
-    void attachSlots (juce::AudioProcessorValueTreeState& parameters, const juce::String& prefix);
+    // Binds each slot menu to its chainer slot parameter.
+    void attachSlots (juce::AudioProcessorValueTreeState& parameters);
     // The playing slot published by the processor; the strip follows it.
     void setSlotValue (juce::Value chainerSlot);
     // Slots 1 … n at full opacity, the rest dimmed.

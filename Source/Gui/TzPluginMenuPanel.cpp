@@ -1,5 +1,6 @@
 #include "Gui/TzPluginMenuPanel.h"
 #include "Gui/TzLayoutMath.h"
+#include "Model/TzParamTable.h"
 
 TzPluginMenuPanel::TzPluginMenuPanel (juce::AudioProcessorValueTreeState& parameters,
                                       juce::Button::Listener* commandListener, juce::Value presetNameToShow)
@@ -21,8 +22,8 @@ TzPluginMenuPanel::TzPluginMenuPanel (juce::AudioProcessorValueTreeState& parame
     if (const auto name = presetName.getValue().toString(); name.isNotEmpty())
         presetButton.setButtonText (name);
 
-    midiMuteAttachment = std::make_unique<juce::AudioProcessorValueTreeState::ButtonAttachment> (parameters, "midi_mute",
-                                                                                                midiMuteButton);
+    midiMuteAttachment = std::make_unique<juce::AudioProcessorValueTreeState::ButtonAttachment> (
+        parameters, TzParamTable::getId (TzParamTable::midiMute), midiMuteButton);
 
     presetName.addListener (this);
     setOpaque (true);

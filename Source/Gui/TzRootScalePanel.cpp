@@ -1,5 +1,6 @@
 #include "Gui/TzRootScalePanel.h"
 #include "Gui/TzLayoutMath.h"
+#include "Model/TzParamTable.h"
 #include "Model/TzScaleQuantizer.h"
 
 namespace
@@ -68,12 +69,10 @@ TzRootScalePanel::~TzRootScalePanel()
     scaleAttachment.reset();
 }
 
-void TzRootScalePanel::attachParameter (juce::AudioProcessorValueTreeState& parameters, const juce::String& parameterId)
+void TzRootScalePanel::attachParameters (juce::AudioProcessorValueTreeState& parameters)
 {
-    if (parameterId == "global_root")
-        rootAttachment = std::make_unique<TzComboIndexAttachment> (parameters, parameterId, rootMenu);
-    else
-        scaleAttachment = std::make_unique<TzComboIndexAttachment> (parameters, parameterId, scaleMenu);
+    rootAttachment = std::make_unique<TzComboIndexAttachment> (parameters, TzParamTable::getId (TzParamTable::globalRoot), rootMenu);
+    scaleAttachment = std::make_unique<TzComboIndexAttachment> (parameters, TzParamTable::getId (TzParamTable::globalScale), scaleMenu);
 }
 
 void TzRootScalePanel::valueChanged (juce::Value&)

@@ -19,8 +19,8 @@ public:
     explicit TzRootScalePanel (juce::Value scaleMapText);
     ~TzRootScalePanel() override;
 
-    // "global_root" binds the root menu; any other id binds the scale menu.
-    void attachParameter (juce::AudioProcessorValueTreeState& parameters, const juce::String& parameterId);
+    // Binds the root menu and the scale menu to their parameters.
+    void attachParameters (juce::AudioProcessorValueTreeState& parameters);
 
     void paint (juce::Graphics&) override;
     void resized() override;

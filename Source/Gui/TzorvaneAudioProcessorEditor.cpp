@@ -221,7 +221,7 @@ void TzorvaneAudioProcessorEditor::handleMenuResult (int itemId)
         case initializeId:        initializePreset(); break;
         case setPresetFolderId:   choosePresetFolder(); break;
         case openPresetFolderId:  if (guiMain != nullptr) openPresetFolder(); break;
-        case resetWindowSizeId:   setSize (defaultWidth, defaultHeight); break;
+        case resetWindowSizeId:   setSize (PluginSettingState::defaultWindowWidth, PluginSettingState::defaultWindowHeight); break;
         case visitSiteId:         openWebLink (TzWebLinks::site); break;
         case manualPageId:        openWebLink (TzWebLinks::manual); break;
         case bugReportId:         openWebLink (TzWebLinks::contact); break;

@@ -48,9 +48,6 @@ public:
     static constexpr int minimumWidth = (int) (baseWidth * 0.4), minimumHeight = (int) (baseHeight * 0.4);
     static constexpr int maximumWidth = baseWidth * 8, maximumHeight = baseHeight * 8;
 
-    // The window size of a first start, and what "Reset Window Size" returns to.
-    static constexpr int defaultWidth = 900, defaultHeight = 392;
-
     // A resize reaches the settings file once the size has stayed put this long.
     static constexpr int sizeSettleMs = 500;
     enum TimerIds { sizeSettleTimer = 0 };

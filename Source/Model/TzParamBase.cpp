@@ -103,12 +103,10 @@ TzParamBase::~TzParamBase() = default;
 void TzParamBase::createParameters (juce::AudioProcessor& processor)
 {
     juce::AudioProcessorValueTreeState::ParameterLayout layout;
-    std::array<float, 58> defaults {};
 
     for (int i = 0; i < TzParamTable::numParameters; ++i)
     {
-        const auto defaultValue = paramTable.getDefault (i);
-        defaults[(size_t) i] = defaultValue;
+        const auto defaultValue = TzParamTable::getDefault (i);
 
         // Hosts show and read back the texts the editor uses (division and scale names, signed
         // semitones, numbers from 1) instead of the bare stored numbers.
@@ -118,8 +116,8 @@ void TzParamBase::createParameters (juce::AudioProcessor& processor)
                                     .withValueFromStringFunction ([i, defaultValue] (const juce::String& text)
                                                                   { return tzparamtext::valueForText (i, text, defaultValue); });
 
-        auto parameter = std::make_unique<TzParameter> (i, paramTable.getId (i), paramTable.getName (i),
-                                                        paramTable.getRange (i), defaultValue, attributes);
+        auto parameter = std::make_unique<TzParameter> (i, TzParamTable::getId (i), TzParamTable::getName (i),
+                                                        TzParamTable::getRange (i), defaultValue, attributes);
         parameterObjects[(size_t) i] = parameter.get();
         layout.add (std::move (parameter));
     }
@@ -133,17 +131,25 @@ void TzParamBase::createParameters (juce::AudioProcessor& processor)
     paramIds.clear();
     for (int i = 0; i < TzParamTable::numParameters; ++i)
     {
-        const auto& id = paramTable.getId (i);
+        const auto& id = TzParamTable::getId (i);
         paramIds.add (id);
-        parameters->addParameterListener (id, this);
-        parameterChanged (id, paramTable.getDefault (i));
+        parameterRoutes.push_back (std::make_unique<ParameterRoute> (*this, i));
+        parameters->addParameterListener (id, parameterRoutes.back().get());
+        parameterChanged (i, TzParamTable::getDefault (i));
         recordedValues[(size_t) i] = getParameterNormalised (i);
     }
 
-    initSnapshots (paramIds, defaults);
+    initSnapshots();
 
     for (auto* parameter : parameterObjects)
         parameter->setObserver (this);
+}
+
+void TzParamBase::stopListeningToParameters()
+{
+    if (parameters != nullptr)
+        for (const auto& route : parameterRoutes)
+            parameters->removeParameterListener (paramIds[route->index], route.get());
 }
 
 juce::RangedAudioParameter* TzParamBase::parameterAt (int index) const
@@ -156,7 +162,7 @@ void TzParamBase::setParameterNormalised (int index, float normalised)
     // Written through the parameter, as the host and the editor's controls write: the parameter
     // snaps the value, and its listeners and the model hear of it at once, on this thread.
     if (auto* parameter = parameterAt (index))
-        parameter->setValueNotifyingHost (parameter->convertTo0to1 (normalised * rangeEnds[(size_t) index]));
+        parameter->setValueNotifyingHost (parameter->convertTo0to1 (normalised * TzParamTable::getRangeEnd (index)));
 }
 
 float TzParamBase::getParameterNormalised (int index) const
@@ -169,7 +175,7 @@ float TzParamBase::getParameterNormalised (int index) const
 
 int TzParamBase::patternOf (float normalised) const
 {
-    return juce::jlimit (0, numPatterns - 1, juce::roundToInt (normalised * rangeEnds[TzParamTable::patternSnapshot]));
+    return juce::jlimit (0, numPatterns - 1, juce::roundToInt (normalised * TzParamTable::getRangeEnd (TzParamTable::patternSnapshot)));
 }
 
 //==============================================================================================
@@ -302,17 +308,17 @@ void TzParamBase::selectPattern (int newPattern)
         return;
 
     auto before = captureState();
-    before.values[TzParamTable::patternSnapshot] = (float) old / rangeEnds[TzParamTable::patternSnapshot];
+    before.values[TzParamTable::patternSnapshot] = (float) old / TzParamTable::getRangeEnd (TzParamTable::patternSnapshot);
 
     currentPattern = target;
     ++quietWrites;
 
     auto leaving = snapshots.getChildWithName (snapType (old));
-    for (int i = 1; i <= snapshotParamCount; ++i)
+    for (const int i : TzParamTable::patternParameters)
         leaving.setProperty (paramIds[i], (double) getParameterNormalised (i), nullptr);
 
     const auto entering = snapshots.getChildWithName (snapType (currentPattern));
-    for (int i = 1; i <= snapshotParamCount; ++i)
+    for (const int i : TzParamTable::patternParameters)
         setParameterNormalised (i, (float) (double) entering.getProperty (paramIds[i], 0.0));
 
     --quietWrites;
@@ -345,11 +351,11 @@ void TzParamBase::pastePattern()
 
     const auto source = snapshots.getChildWithName (snapType (copySourcePattern));
     auto target = snapshots.getChildWithName (snapType (pasteTargetPattern));
-    for (int i = 1; i <= snapshotParamCount; ++i)
+    for (const int i : TzParamTable::patternParameters)
         target.setProperty (paramIds[i], source.getProperty (paramIds[i], 0.0), nullptr);
 
     const auto current = snapshots.getChildWithName (snapType (currentPattern));
-    for (int i = 1; i <= snapshotParamCount; ++i)
+    for (const int i : TzParamTable::patternParameters)
         setParameterNormalised (i, (float) (double) current.getProperty (paramIds[i], 0.0));
 
     pasteTargetPattern = -1;
@@ -363,7 +369,7 @@ std::unique_ptr<juce::XmlElement> TzParamBase::createSnapshotXml()
 
     // The live pattern is written first, so the document always holds the current edits.
     auto live = snapshots.getChildWithName (snapType (currentPattern));
-    for (int i = 1; i <= snapshotParamCount; ++i)
+    for (const int i : TzParamTable::patternParameters)
         live.setProperty (paramIds[i], (double) getParameterNormalised (i), nullptr);
 
     return snapshots.createXml();
@@ -374,8 +380,8 @@ void TzParamBase::randomizeHexaPitch (bool reset)
     const ModelLock lock (modelLock);
     random.reseedFromEntropy();
 
-    for (int i = 1; i <= 7; ++i)
-        setParameterNormalised (i, reset ? 0.0f : random.nextFloat());
+    for (int position = 0; position < TzParamTable::countOf (TzParamSetting::pitch); ++position)
+        setParameterNormalised (TzParamTable::indexOf (TzParamSetting::pitch, position), reset ? 0.0f : random.nextFloat());
 }
 
 void TzParamBase::initializeAllParameters()

@@ -11,8 +11,9 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <vector>
 
-// The parameter model: the 58 host parameters in one parameter tree, the pattern snapshots, the
+// The parameter model: the host parameters of TzParamTable in one parameter tree, the pattern snapshots, the
 // operations that edit many values at once, and their undo history.
 //
 // The model keeps its own undo history rather than letting the parameter tree write into one:
@@ -31,8 +32,7 @@
 //
 // Everything the model holds is guarded by `modelLock`, which every thread but the audio thread
 // may take; the audio thread only reports which parameters it moved (see the processor).
-class TzParamBase : public juce::AudioProcessorValueTreeState::Listener,
-                    public TzPatternSnapshotHandler,
+class TzParamBase : public TzPatternSnapshotHandler,
                     public TzParameter::Observer
 {
 public:
@@ -45,7 +45,9 @@ public:
     TzParamBase();
     ~TzParamBase() override;
 
-    void parameterChanged (const juce::String& parameterID, float newValue) override = 0;
+    // A parameter's value in its own units, as JUCE's parameter tree passes it on to its
+    // listeners: on the thread that set it, with JUCE's listener locks held.
+    virtual void parameterChanged (int parameterIndex, float newValue) = 0;
 
     // Builds the parameter tree for `processor`, announces every parameter once with its default
     // and builds the twelve snapshots from the defaults.
@@ -114,6 +116,9 @@ protected:
     // whole (undo or redo of a switch or restore).
     virtual void patternStoreReplaced() {}
 
+    // No parameterChanged calls after this.
+    void stopListeningToParameters();
+
     int patternOf (float normalised) const;
 
     std::recursive_mutex modelLock;
@@ -130,6 +135,17 @@ protected:
 private:
     class ParameterStep;
     class ModelStep;
+
+    // Hears one parameter of the tree and passes its changes on by index.
+    struct ParameterRoute : juce::AudioProcessorValueTreeState::Listener
+    {
+        ParameterRoute (TzParamBase& modelToTell, int parameterIndex) : model (modelToTell), index (parameterIndex) {}
+        void parameterChanged (const juce::String&, float newValue) override   { model.parameterChanged (index, newValue); }
+
+        TzParamBase& model;
+        const int index;
+    };
+    std::vector<std::unique_ptr<ParameterRoute>> parameterRoutes;
 
     juce::RangedAudioParameter* parameterAt (int index) const;
     void applyStep (const std::array<float, TzParamTable::numParameters>& values,

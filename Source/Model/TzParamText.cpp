@@ -8,27 +8,11 @@
 
 namespace
 {
-enum class Kind { seqType, pitch, percent, velocity, pattern, onOff, chainSize, chainSpeed,
-                  octave, transpose, root, scale, division };
+using Kind = TzParamTextForm;
 
 Kind kindOf (int index)
 {
-    using T = TzParamTable;
-
-    if (index == T::seqType)                         return Kind::seqType;
-    if (index >= 1 && index <= 7)                    return Kind::pitch;
-    if (index == 25 || index == 26)                  return Kind::velocity;
-    if (index == T::patternSnapshot)                 return Kind::pattern;
-    if (index >= T::chainerStep1 && index < T::chainerStep1 + 16) return Kind::pattern;
-    if (index == T::chainerOnOff || index == T::midiInputOnOff || index == T::midiMute) return Kind::onOff;
-    if (index == T::chainerSize)                     return Kind::chainSize;
-    if (index == T::chainerSpeed)                    return Kind::chainSpeed;
-    if (index == T::globalOctave)                    return Kind::octave;
-    if (index == T::globalTranspose)                 return Kind::transpose;
-    if (index == T::globalRoot)                      return Kind::root;
-    if (index == T::globalScale)                     return Kind::scale;
-    if (index == T::globalClock)                     return Kind::division;
-    return Kind::percent; // the weights and ranges of the hexa unit, gate, probability and swing
+    return TzParamTable::row (index).text;
 }
 
 const char* const noteNames[12] { "C", "C#", "D", "D#", "E", "F", "F#", "G", "G#", "A", "A#", "B" };
@@ -80,8 +64,7 @@ std::optional<int> pitchClassOf (const juce::String& text, juce::String& rest)
 
 float clampToRange (int index, double value)
 {
-    static const TzParamTable table;
-    const auto& range = table.getRange (index);
+    const auto range = TzParamTable::getRange (index);
     const auto clamped = juce::jlimit ((double) range.start, (double) range.end, value);
     return range.interval > 0.0f ? (float) std::round (clamped) : (float) clamped;
 }
@@ -98,19 +81,19 @@ juce::String tzparamtext::textForValue (int index, float value)
 
     switch (kindOf (index))
     {
-        case Kind::seqType:    return n == 4 ? juce::String ("HEXA") : "Type " + juce::String (n + 1);
-        case Kind::pitch:      return juce::String (noteName (n)) + (n >= 12 ? "+1" : "");
-        case Kind::percent:    return juce::String (juce::roundToInt (100.0f * value));
-        case Kind::velocity:   return juce::String (juce::roundToInt (127.0f * value));
-        case Kind::pattern:    return juce::String (n + 1);
-        case Kind::onOff:      return n > 0 ? "On" : "Off";
-        case Kind::chainSize:  return juce::String (n + 1);
-        case Kind::chainSpeed: return juce::String (chainSpeedSteps[juce::jlimit (0, 2, n)]);
-        case Kind::octave:     return signedNumber (n - 2);
-        case Kind::transpose:  return signedNumber (n - 12);
-        case Kind::root:       return noteName (n); // 12, reachable only from a host, plays as C
-        case Kind::scale:      return TzScaleQuantizer::getScaleName (n);
-        case Kind::division:   return tzDivisionAt (n).label;
+        case Kind::sequencerKind: return n == 4 ? juce::String ("HEXA") : "Type " + juce::String (n + 1);
+        case Kind::pitch:         return juce::String (noteName (n)) + (n >= 12 ? "+1" : "");
+        case Kind::percent:       return juce::String (juce::roundToInt (100.0f * value));
+        case Kind::velocity:      return juce::String (juce::roundToInt (127.0f * value));
+        case Kind::patternNumber: return juce::String (n + 1);
+        case Kind::onOff:         return n > 0 ? "On" : "Off";
+        case Kind::chainSize:     return juce::String (n + 1);
+        case Kind::chainSpeed:    return juce::String (chainSpeedSteps[juce::jlimit (0, 2, n)]);
+        case Kind::octave:        return signedNumber (n - 2);
+        case Kind::transpose:     return signedNumber (n - 12);
+        case Kind::noteName:      return noteName (n); // 12, reachable only from a host, plays as C
+        case Kind::scaleName:     return TzScaleQuantizer::getScaleName (n);
+        case Kind::division:      return tzDivisionAt (n).label;
     }
 
     return juce::String (value);
@@ -120,12 +103,12 @@ juce::String tzparamtext::unitFor (int index)
 {
     switch (kindOf (index))
     {
-        case Kind::percent:    return "%";
-        case Kind::chainSpeed: return "steps";
-        case Kind::octave:     return "oct";
-        case Kind::transpose:  return "st";
-        case Kind::seqType: case Kind::pitch: case Kind::velocity: case Kind::pattern: case Kind::onOff:
-        case Kind::chainSize: case Kind::root: case Kind::scale: case Kind::division:
+        case Kind::percent:       return "%";
+        case Kind::chainSpeed:    return "steps";
+        case Kind::octave:        return "oct";
+        case Kind::transpose:     return "st";
+        case Kind::sequencerKind: case Kind::pitch: case Kind::velocity: case Kind::patternNumber: case Kind::onOff:
+        case Kind::chainSize: case Kind::noteName: case Kind::scaleName: case Kind::division:
             break;
     }
 
@@ -140,7 +123,7 @@ float tzparamtext::valueForText (int index, const juce::String& text, float fall
 
     switch (kindOf (index))
     {
-        case Kind::seqType:
+        case Kind::sequencerKind:
             if (t.equalsIgnoreCase ("hexa"))
                 return 4.0f;
             if (t.startsWithIgnoreCase ("type") && leadingNumber (t.substring (4)))
@@ -163,7 +146,7 @@ float tzparamtext::valueForText (int index, const juce::String& text, float fall
             if (number) return clampToRange (index, *number / 127.0);
             break;
 
-        case Kind::pattern:
+        case Kind::patternNumber:
         case Kind::chainSize:
             if (number) return clampToRange (index, *number - 1.0);
             break;
@@ -195,12 +178,12 @@ float tzparamtext::valueForText (int index, const juce::String& text, float fall
             if (number) return clampToRange (index, *number + 12.0);
             break;
 
-        case Kind::root:
+        case Kind::noteName:
             if (const auto pc = pitchClassOf (t, rest); pc && rest.isEmpty())
                 return (float) *pc;
             break;
 
-        case Kind::scale:
+        case Kind::scaleName:
             for (int i = 0; i < TzScaleQuantizer::numScales; ++i)
                 if (t.equalsIgnoreCase (TzScaleQuantizer::getScaleName (i)))
                     return (float) i;

@@ -1,34 +1,15 @@
 #include "Model/TzPatternSnapshotHandler.h"
 #include "State/StateDocument.h"
 
-TzPatternSnapshotHandler::TzPatternSnapshotHandler()
-{
-    rangeEnds.fill (1.0f);
-    rangeEnds[0] = 4.0f;
-    for (int i = 1; i <= 7; ++i)
-        rangeEnds[(size_t) i] = 12.0f;
-    rangeEnds[30] = 11.0f;
-    rangeEnds[32] = 15.0f;
-    rangeEnds[33] = 5.0f;
-    for (int i = 34; i <= 49; ++i)
-        rangeEnds[(size_t) i] = 11.0f;
-    rangeEnds[52] = 5.0f;
-    rangeEnds[53] = 24.0f;
-    rangeEnds[55] = 12.0f;
-    rangeEnds[56] = 23.0f;
-    rangeEnds[57] = 17.0f;
-}
-
-void TzPatternSnapshotHandler::initSnapshots (const juce::StringArray& ids, const std::array<float, 58>& defaults)
+void TzPatternSnapshotHandler::initSnapshots()
 {
     juce::ValueTree tree ("snapshot_hexa");
-    snapshotIds = juce::StringArray (ids.begin() + 1, snapshotParamCount);
 
     for (int p = 0; p < numPatterns; ++p)
     {
         juce::ValueTree snap (snapType (p));
-        for (int i = 1; i <= snapshotParamCount; ++i)
-            snap.setProperty (ids[i], (double) (defaults[(size_t) i] / rangeEnds[(size_t) i]), nullptr);
+        for (const int i : TzParamTable::patternParameters)
+            snap.setProperty (TzParamTable::getId (i), (double) (TzParamTable::getDefault (i) / TzParamTable::getRangeEnd (i)), nullptr);
 
         tree.addChild (snap, p, nullptr);
     }
@@ -54,8 +35,11 @@ void TzPatternSnapshotHandler::restoreSnapshots (const juce::XmlElement& stateDo
         if (const auto* element = store->getChildByName (snapType (p)))
         {
             juce::ValueTree snap (snapType (p));
-            for (const auto& id : snapshotIds)
+            for (const int i : TzParamTable::patternParameters)
+            {
+                const auto& id = TzParamTable::getId (i);
                 snap.setProperty (id, tzstate::readNormalised (element->getStringAttribute (id)), nullptr);
+            }
             merged.addChild (snap, p, nullptr);
         }
         else

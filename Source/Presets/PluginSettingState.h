@@ -19,6 +19,9 @@ public:
     static juce::File defaultPresetFolder();
     static constexpr const char* settingsFileName = "TZ-Orvane_free.settings";
 
+    // The editor's size at a first start, and what "Reset Window Size" returns to.
+    static constexpr int defaultWindowWidth = 900, defaultWindowHeight = 392;
+
     juce::File getSettingFile();
     void loadSettings();
 
@@ -50,8 +53,8 @@ public:
     juce::String lastSaveFolder;
 
 protected:
-    // Display copy of the quantizer; the processor keeps it in step with "global_root" and
-    // "global_scale" and refreshes the map text from it.
+    // Display copy of the quantizer; the processor keeps it in step with the root and scale
+    // parameters and refreshes the map text from it.
     void refreshScaleMapText()                          { scaleMapText = displayQuantizer.getMapText(); }
 
     TzScaleQuantizer displayQuantizer;
@@ -67,6 +70,5 @@ private:
     juce::Value presetLocation { juce::var (juce::String()) };
     juce::Value scaleMapText { juce::var (juce::String()) };
 
-    int windowWidth = 900, windowHeight = 392;
-    const int defaultWindowWidth = 900, defaultWindowHeight = 392;
+    int windowWidth = defaultWindowWidth, windowHeight = defaultWindowHeight;
 };

@@ -68,9 +68,7 @@ TzorvaneAudioProcessor::~TzorvaneAudioProcessor()
     {
         // The parameter tree goes while its timer cannot run (the host may delete on any thread).
         const tzthreads::MessageThreadPause pause;
-        if (parameters != nullptr)
-            for (const auto& id : paramIds)
-                parameters->removeParameterListener (id, this);
+        stopListeningToParameters();
         parameters.reset();
     }
 
@@ -119,7 +117,6 @@ void TzorvaneAudioProcessor::renderBlock (juce::AudioBuffer<Sample>& buffer, juc
     audioThreads.noteCurrentThread();
 
     // The play head is handed over before every block: a wrapper may replace it between blocks.
-    firstBlockSeen = true;
     if (standaloneTransport != nullptr)
     {
         standaloneTransport->beginBlock (n);
@@ -237,22 +234,22 @@ void TzorvaneAudioProcessor::parameterValueSet (int parameterIndex)
     // The engine learns of a new pattern before the switch loads its values, so they land in
     // the new pattern's record of the unit (JUCE tells the listeners only after this returns).
     if (parameterIndex == TzParamTable::patternSnapshot && engine != nullptr)
-        engine->onParameterChanged (paramIds[parameterIndex],
-                                    getParameterNormalised (parameterIndex) * rangeEnds[(size_t) parameterIndex]);
+        engine->onParameterChanged (parameterIndex, getParameterNormalised (parameterIndex) * TzParamTable::getRangeEnd (parameterIndex));
 
     afterParameterSet (parameterIndex);
 }
 
-void TzorvaneAudioProcessor::parameterChanged (const juce::String& parameterID, float newValue)
+void TzorvaneAudioProcessor::parameterChanged (int parameterIndex, float newValue)
 {
     // Called by JUCE with its listener locks held, on the thread that set the value: only
     // atomic stores here. The model reacts in parameterValueSet.
     if (engine != nullptr)
-        engine->onParameterChanged (parameterID, newValue);
+        engine->onParameterChanged (parameterIndex, newValue);
 
-    if (parameterID == "global_root" || parameterID == "global_scale")
+    const auto drives = TzParamTable::row (parameterIndex).drives;
+    if (drives == TzParamSetting::root || drives == TzParamSetting::scale)
     {
-        (parameterID == "global_root" ? displayRoot : displayScale).store ((int) newValue);
+        (drives == TzParamSetting::root ? displayRoot : displayScale).store ((int) newValue);
 
         // The display text is a juce::Value the editor reads: the message thread writes it.
         if (! isOnAudioThread() && juce::MessageManager::existsAndIsCurrentThread())
@@ -265,11 +262,7 @@ void TzorvaneAudioProcessor::parameterChanged (const juce::String& parameterID, 
             handWorkToMessageThread();
         }
     }
-    else if (parameterID == "seqtype")
-    {
-        sequencerKind.store ((int) newValue);
-    }
-    else if (parameterID == "midiinput_input")
+    else if (drives == TzParamSetting::midiKeyControl)
     {
         midiKeyControl.setEnabled (newValue > 0.0f);
     }
@@ -339,9 +332,8 @@ void TzorvaneAudioProcessor::patternStoreReplaced()
             continue;
 
         const auto snap = snapshots.getChildWithName (snapType (p));
-        for (int i = 1; i <= snapshotParamCount; ++i)
-            engine->storePatternValue (TzOrvane_MainEngine::hexaSequencerKind, p, paramIds[i],
-                                       (float) ((double) snap.getProperty (paramIds[i], 0.0) * rangeEnds[(size_t) i]));
+        for (const int i : TzParamTable::patternParameters)
+            engine->getUnit().setPatternParameter (p, i, (float) ((double) snap.getProperty (paramIds[i], 0.0) * TzParamTable::getRangeEnd (i)));
     }
 }
 
@@ -395,7 +387,7 @@ void TzorvaneAudioProcessor::restoreFromDocument (const juce::XmlElement& docume
     // concurrent runs against a half-restored state.
     const ModelLock lock (modelLock);
     auto before = captureState();
-    before.values[TzParamTable::patternSnapshot] = (float) currentPattern / rangeEnds[TzParamTable::patternSnapshot];
+    before.values[TzParamTable::patternSnapshot] = (float) currentPattern / TzParamTable::getRangeEnd (TzParamTable::patternSnapshot);
 
     isRestoringState = true;
 
@@ -414,11 +406,10 @@ void TzorvaneAudioProcessor::restoreFromDocument (const juce::XmlElement& docume
         for (int p = 0; p < numPatterns; ++p)
         {
             const auto snap = snapshots.getChildWithName (snapType (p));
-            for (int i = 1; i <= snapshotParamCount; ++i)
+            for (const int i : TzParamTable::patternParameters)
             {
                 const auto normalised = (double) snap.getProperty (paramIds[i], 0.0);
-                engine->storePatternValue (TzOrvane_MainEngine::hexaSequencerKind, p, paramIds[i],
-                                           (float) (normalised * rangeEnds[(size_t) i]));
+                engine->getUnit().setPatternParameter (p, i, (float) (normalised * TzParamTable::getRangeEnd (i)));
             }
         }
     }
@@ -426,12 +417,12 @@ void TzorvaneAudioProcessor::restoreFromDocument (const juce::XmlElement& docume
     isRestoringState = false;
 
     // The live pattern is re-applied from the parameters, also when nothing else was restored.
-    // The hexa unit is this edition's only sequencer and plays whatever "seqtype" says, so this
-    // does not wait for kind 4: otherwise a document whose copy of the selected pattern differs
+    // The hexa unit is this edition's only sequencer and plays whatever the sequencer kind says, so
+    // this does not wait for kind 4: otherwise a document whose copy of the selected pattern differs
     // from its parameters (or lacks it) would play what the editor does not show.
     const int live = patternOf (getParameterNormalised (TzParamTable::patternSnapshot));
-    for (int i = 1; i <= snapshotParamCount; ++i)
-        engine->getUnit().setPatternParameter (live, paramIds[i], getParameterNormalised (i) * rangeEnds[(size_t) i]);
+    for (const int i : TzParamTable::patternParameters)
+        engine->getUnit().setPatternParameter (live, i, getParameterNormalised (i) * TzParamTable::getRangeEnd (i));
 
     currentPattern = live;
     recordStep (std::move (before));

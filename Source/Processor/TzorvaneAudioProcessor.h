@@ -56,7 +56,7 @@ public:
     void setStateInformation (const void* data, int sizeInBytes) override;
     bool isBusesLayoutSupported (const BusesLayout& layouts) const override;
 
-    void parameterChanged (const juce::String& parameterID, float newValue) override;
+    void parameterChanged (int parameterIndex, float newValue) override;
     void parameterValueSet (int parameterIndex) override;
 
     // Message thread: carries out at once what the audio thread handed over (switches, MIDI key
@@ -82,8 +82,6 @@ public:
 
     TzPluginFormat getPluginFormat() const                           { return pluginFormatOf (wrapperType, is_clap); }
 
-    int getSequencerKind() const                                     { return sequencerKind.load(); }
-
     // What the host was sent, kept for capture (any thread but the audio thread may read it).
     const TzPlayedNoteRecorder& getPlayedNotes() const               { return playedNotes; }
     // The last `bars` whole bars of the take that played last (or of the one before, while the
@@ -104,8 +102,6 @@ private:
 
     std::unique_ptr<TzOrvane_MainEngine> engine;
     std::unique_ptr<TzStandaloneTransport> standaloneTransport;
-    bool firstBlockSeen = false;
-    std::atomic<int> sequencerKind { 0 };
     TzPlayedNoteRecorder playedNotes;
     TzMidiKeyControl midiKeyControl;
     juce::AudioBuffer<float> noAudio;    // the engine's audio argument on the double-precision path

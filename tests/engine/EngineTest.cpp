@@ -320,7 +320,7 @@ TEST (MainEngine, ParameterMappingAtTheEdges)
     };
     for (const auto& c : cases)
     {
-        engine.onParameterChanged (c.id, c.value);
+        engine.onParameterChanged (TzParamTable::indexOf (c.id), c.value);
         EXPECT_EQ (engine.getUnit().octaveOffset.load(), c.octaveOffset) << c.id << " " << c.value;
         EXPECT_EQ (engine.getUnit().transposition.load(), c.transposition) << c.id << " " << c.value;
     }
@@ -328,15 +328,15 @@ TEST (MainEngine, ParameterMappingAtTheEdges)
     const std::pair<float, double> swings[] { { 0.0f, 0.0 }, { 0.5f, 0.2 }, { 1.0f, 0.8 } };
     for (const auto& [value, swing] : swings)
     {
-        engine.onParameterChanged ("global_swing", value);
+        engine.onParameterChanged (TzParamTable::globalSwing, value);
         EXPECT_NEAR (engine.getClock().getSwing(), swing, 1e-9);
     }
 
-    engine.onParameterChanged ("chainer_size", 0);
+    engine.onParameterChanged (TzParamTable::chainerSize, 0);
     EXPECT_EQ (engine.getChainer().getSize(), 1);
-    engine.onParameterChanged ("chainer_size", 15);
+    engine.onParameterChanged (TzParamTable::chainerSize, 15);
     EXPECT_EQ (engine.getChainer().getSize(), 16);
-    engine.onParameterChanged ("chainer_step16", 9);
+    engine.onParameterChanged (TzParamTable::indexOf ("chainer_step16"), 9);
     EXPECT_EQ (engine.getChainer().getSlot (15), 9);
 }
 

@@ -24,8 +24,10 @@ namespace
 {
 constexpr int numParameters = TzParamTable::numParameters;
 constexpr int numPatterns = 12;
-constexpr int firstPatternParameter = 1, numPatternParameters = 29;
-constexpr int patternParameter = 30, midiInputParameter = 50, transposeParameter = 53;
+constexpr int numPatternParameters = TzParamTable::numPatternParameters;
+constexpr int patternParameter = TzParamTable::patternSnapshot, midiInputParameter = TzParamTable::midiInputOnOff,
+              transposeParameter = TzParamTable::globalTranspose;
+constexpr auto patternParameters = TzParamTable::patternParameters;
 constexpr std::int64_t fixtureSeed = 1234;
 
 using Values = std::array<float, numParameters>;
@@ -41,7 +43,7 @@ struct Model
             shown[(size_t) i] = table->getDefault (i);
         for (auto& p : stored)
             for (int j = 0; j < numPatternParameters; ++j)
-                p[(size_t) j] = table->getDefault (firstPatternParameter + j);
+                p[(size_t) j] = table->getDefault (patternParameters[(size_t) j]);
         random.setSeed (fixtureSeed + 1);   // the processor's pitch randomiser, as the fixture seeds it
     }
 
@@ -53,7 +55,7 @@ struct Model
             return stored[(size_t) p];
         Pattern live {};
         for (int j = 0; j < numPatternParameters; ++j)
-            live[(size_t) j] = shown[(size_t) (firstPatternParameter + j)];
+            live[(size_t) j] = shown[(size_t) (patternParameters[(size_t) j])];
         return live;
     }
 
@@ -81,7 +83,7 @@ struct Model
         stored[(size_t) current()] = pattern (current());
         shown[patternParameter] = (float) p;
         for (int j = 0; j < numPatternParameters; ++j)
-            shown[(size_t) (firstPatternParameter + j)] = stored[(size_t) p][(size_t) j];
+            shown[(size_t) (patternParameters[(size_t) j])] = stored[(size_t) p][(size_t) j];
     }
 
     bool operator== (const Model& other) const   { return shown == other.shown && storedPatternsEqual (other); }
@@ -113,7 +115,7 @@ Observed observe (TzorvaneAudioProcessor& processor)
 {
     Observed o;
     for (int i = 0; i < numParameters; ++i)
-        o.shown[(size_t) i] = processor.getParameterNormalised (i) * processor.getRangeEnd (i);
+        o.shown[(size_t) i] = processor.getParameterNormalised (i) * TzParamTable::getRangeEnd (i);
     o.currentPattern = processor.getCurrentPattern();
 
     const auto& ids = processor.getParamIds();
@@ -122,10 +124,10 @@ Observed observe (TzorvaneAudioProcessor& processor)
         const auto snap = processor.getSnapshots().getChildWithName (TzPatternSnapshotHandler::snapType (p));
         for (int j = 0; j < numPatternParameters; ++j)
         {
-            const int i = firstPatternParameter + j;
+            const int i = patternParameters[(size_t) j];
             o.patterns[(size_t) p][(size_t) j] = p == o.currentPattern
                 ? o.shown[(size_t) i]
-                : (float) ((double) snap.getProperty (ids[i], -1.0) * processor.getRangeEnd (i));
+                : (float) ((double) snap.getProperty (ids[i], -1.0) * TzParamTable::getRangeEnd (i));
         }
     }
     return o;
@@ -145,7 +147,7 @@ std::optional<std::string> difference (const Observed& o, const Model& m, const 
     for (int p = 0; text.tellp() == 0 && p < numPatterns; ++p)
         for (int j = 0; text.tellp() == 0 && j < numPatternParameters; ++j)
             if (! near (o.patterns[(size_t) p][(size_t) j], m.pattern (p)[(size_t) j]))
-                text << "pattern " << p + 1 << " " << ids[firstPatternParameter + j] << " = "
+                text << "pattern " << p + 1 << " " << ids[patternParameters[(size_t) j]] << " = "
                      << o.patterns[(size_t) p][(size_t) j] << ", model " << m.pattern (p)[(size_t) j];
 
     if (text.tellp() == 0)
@@ -317,7 +319,7 @@ public:
                                                                                            processor.getParamIds()[i], slider));
         }
 
-        bars.setup (processor.getParameterState(), "hexa_stepbehave");
+        bars.setup (processor.getParameterState(), TzParamSetting::moveWeight);
         bars.setSize (200, 140);
         tztest::pumpMessages (60);
         processor.getUndoManager().clearUndoHistory();
@@ -469,7 +471,7 @@ private:
                 {
                     const auto source = model.pattern (model.copySource);
                     for (int j = 0; j < numPatternParameters; ++j)
-                        model.shown[(size_t) (firstPatternParameter + j)] = source[(size_t) j];
+                        model.shown[(size_t) (patternParameters[(size_t) j])] = source[(size_t) j];
                 }
                 break;
 

@@ -5,6 +5,7 @@
 #include "support/TestHelpers.h"
 
 #include <gtest/gtest.h>
+#include <vector>
 
 namespace
 {
@@ -68,7 +69,7 @@ TEST (ParameterTable, MatchesTheDesignedRows)
     }
 }
 
-TEST (ParameterTable, NumberedRunsAreContiguousAndRangeEndsAgree)
+TEST (ParameterTable, NumberedRunsAreContiguous)
 {
     TzParamTable table;
     struct Run { const char* prefix; int firstIndex, firstNumber, count; };
@@ -77,21 +78,16 @@ TEST (ParameterTable, NumberedRunsAreContiguousAndRangeEndsAgree)
     for (const auto& run : runs)
         for (int k = 0; k < run.count; ++k)
             EXPECT_EQ (table.getId (run.firstIndex + k), run.prefix + juce::String (run.firstNumber + k));
-
-    // The snapshot handler's range ends are what normalised values are scaled by everywhere.
-    tztest::ProcessorFixture f;
-    for (int i = 0; i < TzParamTable::numParameters; ++i)
-        EXPECT_EQ (f.processor->getRangeEnd (i), table.getRangeEnd (i)) << table.getId (i);
 }
 
 TEST (ParameterModel, HostSeesAllParametersInOrderWithDefaultsAndLabels)
 {
     tztest::ProcessorFixture f;
     const auto& params = f.processor->getParameterState().processor.getParameters();
-    ASSERT_EQ (params.size(), 58);
+    ASSERT_EQ (params.size(), TzParamTable::numParameters);
 
     TzParamTable table;
-    for (int i = 0; i < 58; ++i)
+    for (int i = 0; i < TzParamTable::numParameters; ++i)
     {
         auto* p = dynamic_cast<juce::RangedAudioParameter*> (params[i]);
         ASSERT_NE (p, nullptr);
@@ -151,7 +147,7 @@ TEST (ParameterText, EveryValueReadsBackThroughItsText)
             float expected = v;
             if (i == TzParamTable::globalRoot && v == 12.0f)           expected = 0.0f;
             if (i == TzParamTable::chainerSpeed && v > 2.0f)           expected = 2.0f;
-            if (i == 25 || i == 26)                                    expected = (float) juce::roundToInt (127.0f * v) / 127.0f;
+            if (TzParamTable::row (i).text == TzParamTextForm::velocity) expected = (float) juce::roundToInt (127.0f * v) / 127.0f;
 
             EXPECT_NEAR (p->convertFrom0to1 (p->getValueForText (text)), expected, 1.0e-6f);
 
@@ -191,18 +187,60 @@ TEST (ParameterText, ShowsTheEditorsNamesAndReadsTypedText)
         EXPECT_EQ (tzparamtext::valueForText (c.index, c.text, -1.0f), -1.0f) << c.index << " typed " << c.text;
 }
 
-TEST (HexaUnit, LocalIndexOfEveryPatternParameter)
+// Each per-pattern parameter sets its own value of a pattern's record, and no other parameter
+// touches the record.
+TEST (HexaUnit, PatternParametersSetTheirOwnValueOfThePattern)
 {
-    TzParamTable table;
-    for (int i = 0; i < 58; ++i)
+    using Record = TzOrvane_SeqUnit_Hexa::PatternRecord;
+    auto snapshot = [] (const Record& r)
     {
-        const int local = TzOrvane_SeqUnit_Hexa::localIndexOf (table.getId (i));
-        if (i >= 1 && i <= 29)
-            EXPECT_EQ (local, i - 1) << table.getId (i);
-        else
-            EXPECT_EQ (local, -1) << table.getId (i);
+        std::vector<float> v;
+        for (const auto& x : r.pitch)          v.push_back ((float) x.load());
+        for (const auto& x : r.moveWeights)    v.push_back ((float) x.load());
+        for (const auto& x : r.centreWeights)  v.push_back ((float) x.load());
+        for (const auto& x : r.octaveWeights)  v.push_back ((float) x.load());
+        for (const auto* x : { &r.velocityA, &r.velocityB, &r.gateA, &r.gateB, &r.probability })
+            v.push_back (x->load());
+        return v;
+    };
+
+    struct Case { const char* id; float value; size_t slot; float stored; };
+    const Case cases[] {
+        { "hexa_pitch_step0", 7, 0, 7 },          { "hexa_pitch_step6", 12, 6, 12 },
+        { "hexa_stepbehave1", 0.25f, 7, 25 },     { "hexa_stepbehave5", 0.9f, 11, 90 },
+        { "hexa_step0behave1", 0.3f, 12, 30 },    { "hexa_step0behave7", 1.0f, 18, 100 },
+        { "hexa_knobrange1", 0.4f, 19, 40 },      { "hexa_knobrange5", 0.75f, 23, 75 },
+        { "hexa_velorange1", 0.2f, 24, 0.2f },    { "hexa_velorange2", 0.6f, 25, 0.6f },
+        { "hexa_gaterange1", 0.0f, 26, 0.01f },   { "hexa_gaterange2", 1.0f, 27, 0.999999f },
+        { "hexa_prob1", 0.45f, 28, 0.45f },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.id);
+        TzOrvane_SeqUnit_Hexa unit;
+        const int index = TzParamTable::indexOf (c.id);
+        ASSERT_GE (index, 0);
+
+        auto expected = snapshot (unit.getPattern (3));
+        expected[c.slot] = c.stored;
+        unit.setPatternParameter (3, index, c.value);
+        EXPECT_EQ (snapshot (unit.getPattern (3)), expected);
+        EXPECT_EQ (snapshot (unit.getPattern (2)), snapshot (TzOrvane_SeqUnit_Hexa().getPattern (2)));
     }
-    EXPECT_EQ (TzOrvane_SeqUnit_Hexa::localIndexOf ("hexa_pitch_step7"), -1);
-    EXPECT_EQ (TzOrvane_SeqUnit_Hexa::localIndexOf ("hexa_stepbehave0"), -1);
-    EXPECT_EQ (TzOrvane_SeqUnit_Hexa::localIndexOf ("hexa_pitch_step01"), -1);
+
+    // The selected pattern's record follows its parameters; other parameters leave it alone.
+    TzOrvane_SeqUnit_Hexa unit;
+    unit.selectedPattern.store (5);
+    const auto untouched = snapshot (unit.getPattern (5));
+    for (int i = 0; i < TzParamTable::numParameters; ++i)
+        if (! TzParamTable::isPerPattern (i))
+            unit.onParameterChanged (i, TzParamTable::getRangeEnd (i));
+    EXPECT_EQ (snapshot (unit.getPattern (5)), untouched);
+    unit.onParameterChanged (TzParamTable::indexOf ("hexa_knobrange2"), 0.5f);
+    EXPECT_EQ (unit.getPattern (5).octaveWeights[1].load(), 50);
+
+    // Ids the table does not have name no parameter.
+    for (const auto* id : { "hexa_pitch_step7", "hexa_stepbehave0", "hexa_pitch_step01" })
+        EXPECT_EQ (TzParamTable::indexOf (id), -1) << id;
 }

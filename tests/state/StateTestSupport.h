@@ -99,12 +99,12 @@ struct EditedProcessor : ProcessorFixture
         for (int p = 0; p < TzPatternSnapshotHandler::numPatterns; ++p)
         {
             set ("pattern_snapshot", (float) p);
-            for (int i = TzParamTable::firstPatternParameter; i <= TzParamTable::lastPatternParameter; ++i)
+            for (const int i : TzParamTable::patternParameters)
                 set (table.getId (i), distinctValue (table, i, p));
         }
 
         set ("pattern_snapshot", (float) selectedPattern);
-        for (int i = TzParamTable::firstPatternParameter; i <= TzParamTable::lastPatternParameter; ++i)
+        for (const int i : TzParamTable::patternParameters)
             set (table.getId (i), distinctValue (table, i, 40));
 
         for (int i = TzParamTable::patternSnapshot + 1; i < TzParamTable::numParameters; ++i)
