@@ -86,7 +86,7 @@ std::map<juce::String, juce::MemoryBlock> buildCase (int caseNumber)
         return juce::MemoryBlock (text.toRawUTF8(), text.getNumBytesAsUTF8());
     };
 
-    TzPresetLibrary library (processor);
+    TzPresetLibrary library (processor.presetTarget());
     const auto presetFile = f.settings.folder.getChildFile ("Case " + juce::String (caseNumber));
     EXPECT_TRUE (library.savePresetAs (presetFile).wasOk());
     result["preset"] = withoutFolder (TzPresetLibrary::withPresetExtension (presetFile));
