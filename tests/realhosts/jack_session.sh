@@ -1,4 +1,4 @@
-# The part the JACK host runs (run_jalv.sh, run_carla.sh) share, sourced after `set -euo pipefail`:
+# The part the JACK host runs (run_jalv.sh, run_carla.sh, and the Standalone's JACK clock session) share, sourced after `set -euo pipefail`:
 # a work folder and clean-up, a private JACK dummy server, sessions played again when the server
 # missed cycles, and the judgement of the probe's log. A run script defines `stop_clients`, which
 # the clean-up calls before it stops the server, and `play_session`, one session that returns the
@@ -36,14 +36,14 @@ cleanup_jack_session() {
 }
 trap cleanup_jack_session EXIT
 
-# start_jack_server NAME: a fixed name, since JACK's shared registry holds eight servers and frees
+# start_jack_server NAME [PERIOD]: PERIOD frames a cycle (512 unless told). A fixed name, since JACK's shared registry holds eight servers and frees
 # a dead server's slot only for a new server of the same name, so a test server that was killed
 # must not leave a slot behind.
 start_jack_server() {
     export JACK_DEFAULT_SERVER=$1 JACK_NO_START_SERVER=1 JACK_NO_AUDIO_RESERVATION=1
     # No real-time scheduling: the played part freewheels, and a real-time server that a busy
     # machine starves only stalls the rest of the machine.
-    jackd --no-realtime -n "$JACK_DEFAULT_SERVER" -d dummy -r 48000 -p 512 > "$WORK/jackd.log" 2>&1 &
+    jackd --no-realtime -n "$JACK_DEFAULT_SERVER" -d dummy -r 48000 -p "${2:-512}" > "$WORK/jackd.log" 2>&1 &
     JACKD_PID=$!
     if ! jack_wait -w -t 10 > /dev/null 2>&1; then
         echo "FAIL: the JACK dummy server did not start"

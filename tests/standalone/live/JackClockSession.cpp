@@ -5,8 +5,10 @@
 //   tz_jack_clock_session
 //
 // (the server is JACK_DEFAULT_SERVER's). The rolling stretches are played in freewheel mode, so
-// a busy machine slows the session down but never makes the server skip a cycle; the processor's
-// own work per cycle is measured in the thread's CPU time, which load does not inflate.
+// a busy machine slows the session down but never makes the server skip a cycle; their locates,
+// tempo changes and stops are made in the process callback at the frames the script names, so
+// where they land never depends on when the main thread runs; the processor's own work per cycle
+// is measured in the thread's CPU time, which load does not inflate.
 //
 // It checks, for a master in 3/4, 6/8, 7/8 and 4/4, with a tempo change and locates while
 // rolling: every cycle's bar.beat and metre are the master's; the notes fall on the master's
@@ -176,6 +178,14 @@ struct Player
     std::atomic<double> busySeconds { 0.0 }, longestCycle { 0.0 };
     std::atomic<int> measuredCycles { 0 };
 
+    // The transport script of the stretch being rolled, run in the process callback cycle by cycle
+    // until the transport passes `stopAt`, where the callback stops it: where a locate, a tempo
+    // change or the stop lands then depends on the frames alone, never on when a busy machine lets
+    // the main thread look. Set while `scripted` is false; the callback clears it when done.
+    std::function<void (std::uint32_t)> script;
+    std::uint32_t stopAt = 0;
+    std::atomic<bool> scripted { false };
+
     static int process (jack_nframes_t n, void* arg)
     {
         auto& p = *static_cast<Player*> (arg);
@@ -213,6 +223,17 @@ struct Player
                 p.notes[k] = { pos.frame + (std::uint32_t) metadata.samplePosition,
                                transport.getPpq() + metadata.samplePosition * perSample, perSample };
                 p.noteCount.store (k + 1, std::memory_order_release);
+            }
+        }
+
+        if (rolling && p.scripted.load (std::memory_order_acquire))
+        {
+            if (p.script)
+                p.script (pos.frame);
+            if (pos.frame >= p.stopAt)
+            {
+                jack_transport_stop (p.client);
+                p.scripted.store (false, std::memory_order_release);
             }
         }
 
@@ -282,19 +303,21 @@ struct Session
     bool roll (std::uint32_t fromFrame, std::uint32_t toFrame, const std::function<void (std::uint32_t)>& whileRolling = {})
     {
         locate (fromFrame);
+        player.script = whileRolling;
+        player.stopAt = toFrame;
+        player.scripted.store (true, std::memory_order_release);
         jack_set_freewheel (player.client, 1);
         jack_transport_start (player.client);
-        const auto ok = waitFor ("the transport to reach its frame", [&]
+        const auto ok = waitFor ("the transport to reach its frame", [&] { return ! player.scripted.load (std::memory_order_acquire); });
+        if (! ok)
         {
-            const auto f = player.lastFrame.load();
-            if (whileRolling && player.lastRolling.load())
-                whileRolling (f);
-            return player.lastRolling.load() && f >= toFrame;
-        });
-        jack_transport_stop (player.client);
+            player.scripted.store (false);
+            jack_transport_stop (player.client);
+        }
         waitFor ("the transport to stop", [&] { return ! player.lastRolling.load(); });
         jack_set_freewheel (player.client, 0);
         settle();
+        player.script = nullptr;
         return ok;
     }
 
