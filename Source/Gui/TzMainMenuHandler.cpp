@@ -185,9 +185,10 @@ void setLookOfEveryLevel (juce::PopupMenu& menu, juce::LookAndFeel& look)
 }
 } // namespace
 
-juce::PopupMenu TzMainMenuHandler::toPopupMenu (const TzPresetMenu& presets)
+namespace
 {
-    juce::PopupMenu menu;
+void addPresets (juce::PopupMenu& menu, const TzPresetMenu& presets)
+{
     for (const auto& submenu : presets.submenus)
     {
         juce::PopupMenu items;
@@ -197,6 +198,13 @@ juce::PopupMenu TzMainMenuHandler::toPopupMenu (const TzPresetMenu& presets)
     }
     for (const auto& item : presets.items)
         menu.addItem (item.id, item.text);
+}
+} // namespace
+
+juce::PopupMenu TzMainMenuHandler::toPopupMenu (const TzPresetMenu& presets)
+{
+    juce::PopupMenu menu;
+    addPresets (menu, presets);
     return menu;
 }
 
@@ -208,16 +216,15 @@ juce::PopupMenu TzMainMenuHandler::buildPresetMenu (const juce::File& folder)
     menu.addSubMenu (TzPresetLibrary::factoryMenuText, toPopupMenu (TzPresetLibrary::buildFactoryMenu()));
     menu.addSeparator();
 
-    const auto userPresets = toPopupMenu (presetLibrary.buildPresetMenu (folder));
+    const auto userPresets = presetLibrary.buildPresetMenu (folder);
     if (processor.getPresetLocation().isEmpty())
         menu.addItem (-1, noPresetFolderText, false);
     else if (! folder.isDirectory())
         menu.addItem (-1, folderNotFoundText, false);
-    else if (userPresets.getNumItems() == 0)
+    else if (userPresets.submenus.empty() && userPresets.items.empty())
         menu.addItem (-1, noPresetsYetText, false);
     else
-        for (juce::PopupMenu::MenuItemIterator it (userPresets); it.next();)
-            menu.addItem (it.getItem());
+        addPresets (menu, userPresets);
 
     setLookOfEveryLevel (menu, menuLookAndFeel);
     return menu;
