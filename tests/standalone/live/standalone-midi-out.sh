@@ -23,28 +23,30 @@ live_session_begin tz-standalone-midi
 
 mark() { python3 -c 'import sys, time; print("%.6f mark %s" % (time.monotonic(), sys.argv[1]))' "$1" >>"$log"; }
 
-# Waits until the synth has received the number of note-ons given; fails after the patience.
-# A busy machine may take seconds to deliver a click, so playing is measured in notes, not time.
-wait_for_note_ons()
+# Waits until the synth's log holds COUNT lines matching PATTERN, for at most the patience: a busy
+# machine may take seconds to deliver a click, so playing is measured in notes, not time.
+#   log_reaches COUNT PATTERN
+log_reaches()
 {
     local deadline=$((SECONDS + patience))
     while [ $SECONDS -lt $deadline ]; do
-        [ "$(grep -c ' noteon ' "$log" 2>/dev/null || true)" -ge "$1" ] && return 0
+        [ "$(grep -c -- "$2" "$log" 2>/dev/null || true)" -ge "$1" ] && return 0
         sleep 0.2
     done
-    fail "fewer than $1 note-ons reached the synth within $patience s of Play"
+    return 1
+}
+
+wait_for_note_ons()
+{
+    log_reaches "$1" ' noteon ' || fail "fewer than $1 note-ons reached the synth within $patience s of Play"
 }
 
 # Waits for the last note-off of the sweep that follows Stop, then a little longer, so anything
 # that wrongly comes after it is in the log too.
 wait_for_sweep()
 {
-    local deadline=$((SECONDS + patience))
-    while [ $SECONDS -lt $deadline ]; do
-        grep -q ' noteoff 1 127 ' "$log" 2>/dev/null && { sleep 0.5; return 0; }
-        sleep 0.2
-    done
-    fail "no sweep reached the synth within $patience s of Stop"
+    log_reaches 1 ' noteoff 1 127 ' || fail "no sweep reached the synth within $patience s of Stop"
+    sleep 0.5
 }
 
 # With the MIDI output saved as JUCE's settings dialog saves it (a name and the sequencer's
