@@ -80,16 +80,14 @@ std::string fingerprint (TzorvaneAudioProcessor& processor)
     for (int i = 0; i < TzParamTable::numParameters; ++i)
         add ("%.9g,", (double) processor.getParameterNormalised (i));
 
-    const auto& store = processor.getSnapshots();
-    text += "|store=" + store.getType().toString().toStdString();
-    for (const auto& snap : store)
+    const auto& store = processor.getPatternStore();
+    for (int p = 0; p < TzPatternStore::numPatterns; ++p)
     {
-        text += "|" + snap.getType().toString().toStdString() + ":";
-        for (int a = 0; a < snap.getNumProperties(); ++a)
+        text += "|" + TzPatternStore::elementName (p).toStdString() + ":";
+        for (const int i : TzParamTable::patternParameters)
         {
-            const auto name = snap.getPropertyName (a);
-            text += name.toString().toStdString();
-            add ("=%.17g,", (double) snap.getProperty (name));
+            text += TzParamTable::getId (i).toStdString();
+            add ("=%.17g,", store.get (p, i));
         }
     }
 
@@ -118,20 +116,11 @@ std::string checkStateIsInRange (TzorvaneAudioProcessor& processor)
         if (! isUnitInterval (processor.getParameterNormalised (i)))
             return "parameter " + ids[i].toStdString() + " out of range";
 
-    const auto& snapshots = processor.getSnapshots();
-    if (snapshots.getNumChildren() != TzPatternSnapshotHandler::numPatterns)
-        return "pattern store does not hold twelve patterns";
-
-    for (int p = 0; p < TzPatternSnapshotHandler::numPatterns; ++p)
-    {
-        const auto snap = snapshots.getChildWithName (TzPatternSnapshotHandler::snapType (p));
-        if (! snap.isValid())
-            return "pattern " + std::to_string (p + 1) + " missing from the store";
-
+    const auto& store = processor.getPatternStore();
+    for (int p = 0; p < TzPatternStore::numPatterns; ++p)
         for (const int i : TzParamTable::patternParameters)
-            if (! isUnitInterval ((double) snap.getProperty (ids[i], 0.0)))
+            if (! isUnitInterval (store.get (p, i)))
                 return "stored pattern " + std::to_string (p + 1) + " value " + ids[i].toStdString() + " out of range";
-    }
 
     auto& unit = processor.getEngine()->getUnit();
     for (int p = 0; p < TzOrvane_SeqUnit_Hexa::numPatterns; ++p)

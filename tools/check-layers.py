@@ -45,6 +45,23 @@ KNOWN_EXCEPTIONS = {}
 
 INCLUDE = re.compile(r'^\s*#\s*include\s*[<"]([^/">]+)/')
 
+# The JUCE modules the lower layers may include. The engine, the state document and the model's
+# values and texts need no plug-in or GUI module, so they build and test with JUCE's core modules
+# alone. Only the parameter tree (JUCE's AudioProcessorValueTreeState and our parameter class) is
+# made of juce_audio_processors, which JUCE builds on its GUI modules; it lives in the files named.
+CORE_MODULES = {"juce_core", "juce_events", "juce_data_structures", "juce_audio_basics"}
+JUCE_MODULES_ALLOWED = {
+    "State": CORE_MODULES,
+    "Engine": CORE_MODULES,
+    "Model": CORE_MODULES,
+}
+PARAMETER_TREE_FILES = {
+    "Model/TzParamBase.h",
+    "Model/TzParamBase.cpp",
+    "Model/TzParameter.h",
+    "Model/TzParameter.cpp",
+}
+
 
 def allowed(layer):
     """The folders a file of `layer` may include."""
@@ -80,10 +97,16 @@ def violations(files, folders):
         if layer in LEAVES:
             continue
         permitted = allowed(layer)
+        modules = JUCE_MODULES_ALLOWED.get(layer) if path not in PARAMETER_TREE_FILES else None
         for number, line in enumerate(text.splitlines(), 1):
             match = INCLUDE.match(line)
-            if match and match.group(1) in folders and match.group(1) not in permitted:
-                found.append((path, number, match.group(1), layer))
+            if not match:
+                continue
+            included = match.group(1)
+            if included in folders and included not in permitted:
+                found.append((path, number, included, layer))
+            elif modules is not None and included.startswith("juce_") and included not in modules:
+                found.append((path, number, included, layer))
     return found
 
 
@@ -98,6 +121,10 @@ def judge(found, exceptions):
                             "docs/ARCHITECTURE.md")
         elif (path, included) in exceptions:
             occurring.add((path, included))
+        elif included.startswith("juce_"):
+            may = ", ".join(sorted(JUCE_MODULES_ALLOWED[layer]))
+            messages.append(f"Source/{path}:{number}: {layer} includes JUCE's {included}; "
+                            f"{layer} may include only {may}")
         else:
             may = ", ".join(sorted(allowed(layer) - {layer})) or "nothing of ours"
             messages.append(f"Source/{path}:{number}: {layer} includes {included}; "
@@ -154,6 +181,12 @@ class RuleTest(unittest.TestCase):
             ("Standalone/A.cpp", "Gui/B.h", False),
             ("Model/A.h", "Vst2Interface/pluginterfaces/vst2.x/aeffect.h", False),
             ("Model/A.h", "juce_core/juce_core.h", False),
+            ("Engine/A.h", "juce_audio_basics/juce_audio_basics.h", False),
+            ("Engine/A.h", "juce_audio_processors/juce_audio_processors.h", True),
+            ("State/A.h", "juce_gui_basics/juce_gui_basics.h", True),
+            ("Model/A.h", "juce_audio_processors/juce_audio_processors.h", True),
+            ("Model/TzParamBase.h", "juce_audio_processors/juce_audio_processors.h", False),
+            ("Presets/A.h", "juce_data_structures/juce_data_structures.h", False),
         ]
         for path, include, breaks in cases:
             with self.subTest(path=path, include=include):

@@ -11,9 +11,6 @@ TzOrvane_MainEngine::TzOrvane_MainEngine()
 
 void TzOrvane_MainEngine::initialiseProcessing()
 {
-    const double hostRate = getSampleRate();
-    sampleRateValue = hostRate > 0.0 ? hostRate : 44100.0;
-    inverseSampleRate = 1.0 / sampleRateValue;
     activeNotes.clear();
 }
 
@@ -21,28 +18,20 @@ void TzOrvane_MainEngine::createResources()
 {
     scaleQuantizer = std::make_unique<TzScaleQuantizer>();
 
-    clock.setSampleRate (sampleRateValue > 0.0 ? sampleRateValue : 44100.0);
-    unit.setSampleRate (sampleRateValue);
+    clock.setSampleRate (sampleRate);
+    unit.setSampleRate (sampleRate);
     publishedStepPosition.store (0);
     stepPositionValue = 0;
 }
 
-void TzOrvane_MainEngine::prepareToPlay (double newSampleRate, int maximumBlockSize)
+void TzOrvane_MainEngine::prepareToPlay (double newSampleRate)
 {
-    if (newSampleRate != sampleRateValue)
+    if (newSampleRate != sampleRate)
     {
-        sampleRateValue = newSampleRate;
-        inverseSampleRate = newSampleRate > 0.0 ? 1.0 / newSampleRate : 1.0 / 44100.0;
+        sampleRate = newSampleRate;
         clock.setSampleRate (newSampleRate > 0.0 ? newSampleRate : 44100.0);
         unit.setSampleRate (clock.getSampleRate());
     }
-
-    setPlayConfigDetails (2, 2, newSampleRate, maximumBlockSize);
-}
-
-void TzOrvane_MainEngine::setTempo (double tempo)
-{
-    TzProcBase::setTempo (tempo);
 }
 
 void TzOrvane_MainEngine::onParameterChanged (int parameterIndex, float value)
@@ -132,7 +121,7 @@ TzTransportFollower::Transport TzOrvane_MainEngine::readTransport (int n)
     const auto t = transport.read (hostPlayHead, n, clock.getSampleRate());
     if (t.valid && t.tempo > 0.0 && t.tempo != hostTempo)
     {
-        setTempo (t.tempo);
+        hostTempo = t.tempo;
         clock.setTempo (t.tempo);
         unit.setTempo (t.tempo);
     }

@@ -4,11 +4,12 @@
 #include "Engine/TzNoteOutput.h"
 #include "Engine/TzPatternChainer.h"
 #include "Engine/TzPlayedNoteRecorder.h"
-#include "Engine/TzProcBase.h"
 #include "Engine/TzStepClock.h"
 #include "Engine/TzTransportFollower.h"
 #include "Engine/TzOrvane_SeqUnit_Hexa.h"
 #include "Model/TzScaleQuantizer.h"
+
+#include <juce_data_structures/juce_data_structures.h>
 
 #include <atomic>
 #include <memory>
@@ -16,23 +17,25 @@
 // The sequencer that runs inside the processor: once per block it reads the transport, advances
 // the step clock, lets the hexa unit write notes, keeps the list of sounding notes so it can end
 // them, and publishes the current position and chain slot for the editor.
-class TzOrvane_MainEngine : public TzProcBase
+//
+// It is a plain object the processor owns: the host sees only the processor, and the engine reads
+// the host's transport through the play head the processor hands it before every block.
+class TzOrvane_MainEngine
 {
 public:
     TzOrvane_MainEngine();
 
-    void prepareToPlay (double sampleRate, int maximumBlockSize) override;
-    void reset() override {}
+    void prepareToPlay (double sampleRate);
 
-    void initialiseProcessing() override;
-    void processSequencer (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midiOut, int numSamples) override;
+    void initialiseProcessing();
+    void processSequencer (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midiOut, int numSamples);
 
     // A block while the host bypasses the plug-in: ends every sounding note and sends nothing
     // else, while the clock keeps following the host so that playing goes on at the next step.
     void processBypassed (juce::MidiBuffer& midiOut, int numSamples);
-    void onParameterChanged (int parameterIndex, float value) override;
-    void createResources() override;
-    void setTempo (double tempo) override;
+    // `parameterIndex` as in TzParamTable, `value` in the parameter's own units.
+    void onParameterChanged (int parameterIndex, float value);
+    void createResources();
 
     // The play head the transport is read from, refreshed by the processor before every block.
     void setHostPlayHead (juce::AudioPlayHead* newPlayHead)  { hostPlayHead = newPlayHead; }
@@ -77,6 +80,8 @@ private:
     void runStretch (TzNoteOutput& notes, int from, int to, const StepAt& step, bool playing);
     void flushActiveNotes (TzNoteOutput& notes, int samplePosition);
 
+    double sampleRate = 44100.0;
+    double hostTempo = 120.0;
     std::atomic<int> root { 0 }, scale { 0 };
     bool wasStopped = true;
     std::atomic<bool> alignStartToBeat { false };

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <juce_audio_processors/juce_audio_processors.h>
+#include <juce_audio_basics/juce_audio_basics.h>
 
 // Reads the host transport once per block. Hosts of the LV2 format often send a position only
 // when the transport changes; the build's patched LV2 client carries it forward itself, and for

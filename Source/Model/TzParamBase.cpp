@@ -63,20 +63,20 @@ class TzParamBase::ModelStep : public juce::UndoableAction
 public:
     ModelStep (TzParamBase& modelToChange, const ModelState& before, const ModelState& after)
         : model (modelToChange), valuesBefore (before.values), valuesAfter (after.values),
-          store (before.snapshots, after.snapshots)
+          store (before.patterns, after.patterns)
     {
     }
 
     bool perform() override
     {
         if (! std::exchange (done, false))
-            model.applyStep (valuesAfter, [this] (juce::ValueTree& s) { store.applyForward (s); });
+            model.applyStep (valuesAfter, [this] (TzPatternStore& s) { store.applyForward (s); });
         return true;
     }
 
     bool undo() override
     {
-        model.applyStep (valuesBefore, [this] (juce::ValueTree& s) { store.applyBackward (s); });
+        model.applyStep (valuesBefore, [this] (TzPatternStore& s) { store.applyBackward (s); });
         return true;
     }
 
@@ -139,7 +139,8 @@ void TzParamBase::createParameters (juce::AudioProcessor& processor)
         recordedValues[(size_t) i] = getParameterNormalised (i);
     }
 
-    initSnapshots();
+    patternStore = {};
+    publishStore();
 
     for (auto* parameter : parameterObjects)
         parameter->setObserver (this);
@@ -184,6 +185,11 @@ void TzParamBase::afterParameterSet (int index)
     const ModelLock lock (modelLock);
     const float value = getParameterNormalised (index);
 
+    // A restore sets the shown pattern's values before it replaces the store: the store takes
+    // them once the restore has put its patterns in place (restoreFromDocument).
+    if (TzParamTable::isPerPattern (index) && ! isRestoringState)
+        storeValue (currentPattern, index, value);
+
     if (quietWrites > 0 || isRestoringState || undoManager.isPerformingUndoRedo())
     {
         // The writer records the whole step itself; a restore only follows the pattern number.
@@ -203,6 +209,9 @@ void TzParamBase::recordParameterChange (int index)
 {
     const ModelLock lock (modelLock);
     const float value = getParameterNormalised (index);
+    if (TzParamTable::isPerPattern (index))
+        storeValue (currentPattern, index, value);
+
     const float recorded = std::exchange (recordedValues[(size_t) index], value);
     if (value == recorded)
         return;
@@ -255,7 +264,7 @@ TzParamBase::ModelState TzParamBase::captureState() const
     ModelState state;
     for (int i = 0; i < TzParamTable::numParameters; ++i)
         state.values[(size_t) i] = getParameterNormalised (i);
-    state.snapshots = snapshots.createCopy();
+    state.patterns = patternStore;
     return state;
 }
 
@@ -265,19 +274,19 @@ void TzParamBase::recordStep (ModelState before)
     auto after = captureState();
     recordedValues = after.values;
 
-    if (before.values == after.values && before.snapshots.isEquivalentTo (after.snapshots))
+    if (before.values == after.values && before.patterns == after.patterns)
         return;
 
     performStep (std::make_unique<ModelStep> (*this, before, after));
 }
 
 void TzParamBase::applyStep (const std::array<float, TzParamTable::numParameters>& values,
-                             const std::function<void (juce::ValueTree&)>& changeStore)
+                             const std::function<void (TzPatternStore&)>& changeStore)
 {
     const ModelLock lock (modelLock);
     ++quietWrites;
 
-    changeStore (snapshots);
+    changeStore (patternStore);
 
     // The pattern first: the values that follow belong to it.
     setParameterNormalised (TzParamTable::patternSnapshot, values[TzParamTable::patternSnapshot]);
@@ -287,7 +296,10 @@ void TzParamBase::applyStep (const std::array<float, TzParamTable::numParameters
             setParameterNormalised (i, values[(size_t) i]);
 
     --quietWrites;
-    patternStoreReplaced();
+
+    // The shown pattern plays what the parameters now say (the audio thread may be moving them);
+    // every other pattern plays what the store now holds.
+    publishStore (currentPattern);
 }
 
 //==============================================================================================
@@ -298,7 +310,7 @@ void TzParamBase::selectPattern (int newPattern)
     const int target = juce::jlimit (0, numPatterns - 1, newPattern);
     recordedValues[TzParamTable::patternSnapshot] = getParameterNormalised (TzParamTable::patternSnapshot);
 
-    if (! snapshots.isValid() || isRestoringState || quietWrites > 0 || undoManager.isPerformingUndoRedo())
+    if (parameters == nullptr || isRestoringState || quietWrites > 0 || undoManager.isPerformingUndoRedo())
     {
         currentPattern = target;
         return;
@@ -310,16 +322,15 @@ void TzParamBase::selectPattern (int newPattern)
     auto before = captureState();
     before.values[TzParamTable::patternSnapshot] = (float) old / TzParamTable::getRangeEnd (TzParamTable::patternSnapshot);
 
+    // The pattern being left takes what it shows, also values the audio thread set that the
+    // message thread has not recorded yet.
+    storeShownPattern();
     currentPattern = target;
     ++quietWrites;
 
-    auto leaving = snapshots.getChildWithName (snapType (old));
-    for (const int i : TzParamTable::patternParameters)
-        leaving.setProperty (paramIds[i], (double) getParameterNormalised (i), nullptr);
-
-    const auto entering = snapshots.getChildWithName (snapType (currentPattern));
-    for (const int i : TzParamTable::patternParameters)
-        setParameterNormalised (i, (float) (double) entering.getProperty (paramIds[i], 0.0));
+    const auto entering = patternStore.getPattern (target);
+    for (int slot = 0; slot < TzParamTable::numPatternParameters; ++slot)
+        setParameterNormalised (TzParamTable::patternParameters[(size_t) slot], (float) entering[(size_t) slot]);
 
     --quietWrites;
     recordStep (std::move (before));
@@ -346,33 +357,58 @@ void TzParamBase::copyOrPastePattern (int action)
 void TzParamBase::pastePattern()
 {
     const ModelLock lock (modelLock);
-    if (! snapshots.isValid() || copySourcePattern < 0 || pasteTargetPattern < 0)
+    if (parameters == nullptr || copySourcePattern < 0 || pasteTargetPattern < 0)
         return;
 
-    const auto source = snapshots.getChildWithName (snapType (copySourcePattern));
-    auto target = snapshots.getChildWithName (snapType (pasteTargetPattern));
-    for (const int i : TzParamTable::patternParameters)
-        target.setProperty (paramIds[i], source.getProperty (paramIds[i], 0.0), nullptr);
+    const auto source = patternStore.getPattern (copySourcePattern);
+    for (int slot = 0; slot < TzParamTable::numPatternParameters; ++slot)
+        storeValue (pasteTargetPattern, TzParamTable::patternParameters[(size_t) slot], source[(size_t) slot]);
 
-    const auto current = snapshots.getChildWithName (snapType (currentPattern));
-    for (const int i : TzParamTable::patternParameters)
-        setParameterNormalised (i, (float) (double) current.getProperty (paramIds[i], 0.0));
+    const auto current = patternStore.getPattern (currentPattern);
+    for (int slot = 0; slot < TzParamTable::numPatternParameters; ++slot)
+        setParameterNormalised (TzParamTable::patternParameters[(size_t) slot], (float) current[(size_t) slot]);
 
     pasteTargetPattern = -1;
 }
 
-std::unique_ptr<juce::XmlElement> TzParamBase::createSnapshotXml()
+//==============================================================================================
+void TzParamBase::setPatternPublisher (PatternPublisher publisher)
 {
     const ModelLock lock (modelLock);
-    if (! snapshots.isValid())
-        return {};
+    publishPatternValue = std::move (publisher);
+    publishStore();
+}
 
-    // The live pattern is written first, so the document always holds the current edits.
-    auto live = snapshots.getChildWithName (snapType (currentPattern));
+void TzParamBase::storeValue (int pattern, int parameterIndex, double normalised)
+{
+    patternStore.set (pattern, parameterIndex, normalised);
+    if (publishPatternValue)
+        publishPatternValue (pattern, parameterIndex, normalised);
+}
+
+void TzParamBase::publishStore (int exceptPattern)
+{
+    if (! publishPatternValue)
+        return;
+
+    for (int p = 0; p < numPatterns; ++p)
+        if (p != exceptPattern)
+            for (const int i : TzParamTable::patternParameters)
+            publishPatternValue (p, i, patternStore.get (p, i));
+}
+
+void TzParamBase::storeShownPattern()
+{
+    const ModelLock lock (modelLock);
     for (const int i : TzParamTable::patternParameters)
-        live.setProperty (paramIds[i], (double) getParameterNormalised (i), nullptr);
+        storeValue (currentPattern, i, (double) getParameterNormalised (i));
+}
 
-    return snapshots.createXml();
+void TzParamBase::restorePatterns (const juce::XmlElement& stateDocument)
+{
+    const ModelLock lock (modelLock);
+    if (patternStore.readFrom (stateDocument))
+        publishStore();
 }
 
 void TzParamBase::randomizeHexaPitch (bool reset)

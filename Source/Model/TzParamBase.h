@@ -2,19 +2,26 @@
 
 #include "Model/TzParamTable.h"
 #include "Model/TzParameter.h"
-#include "Model/TzPatternSnapshotHandler.h"
+#include "Model/TzPatternStore.h"
 #include "Model/TzPatternStoreChange.h"
 #include "Model/TzRandomSource.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 #include <array>
+#include <atomic>
 #include <functional>
 #include <memory>
 #include <mutex>
 #include <vector>
 
-// The parameter model: the host parameters of TzParamTable in one parameter tree, the pattern snapshots, the
-// operations that edit many values at once, and their undo history.
+// The parameter model: the host parameters of TzParamTable in one parameter tree, the twelve
+// patterns (TzPatternStore), the operations that edit many values at once, and their undo history.
+//
+// The selected pattern is shown by the per-pattern parameters, and every value set on them
+// (anywhere but the audio thread) is written through to the store at once; a value the audio
+// thread set is written when the message thread records it, and a switch or a save takes the
+// shown values first. Every write to the store is published to whoever plays the patterns
+// (setPatternPublisher): the audio thread never reads the store itself.
 //
 // The model keeps its own undo history rather than letting the parameter tree write into one:
 // JUCE 7's tree copies parameter values into itself on its own timer, tens to hundreds of
@@ -32,10 +39,10 @@
 //
 // Everything the model holds is guarded by `modelLock`, which every thread but the audio thread
 // may take; the audio thread only reports which parameters it moved (see the processor).
-class TzParamBase : public TzPatternSnapshotHandler,
-                    public TzParameter::Observer
+class TzParamBase : public TzParameter::Observer
 {
 public:
+    static constexpr int numPatterns = TzPatternStore::numPatterns;
     static constexpr int undoGroupingMs = 50;
     static constexpr int undoTransactionBudgetBytes = 256 * 1024;
     static constexpr int undoHistoryBudgetBytes = 8 * 1024 * 1024;
@@ -50,7 +57,7 @@ public:
     virtual void parameterChanged (int parameterIndex, float newValue) = 0;
 
     // Builds the parameter tree for `processor`, announces every parameter once with its default
-    // and builds the twelve snapshots from the defaults.
+    // and fills the twelve patterns with the defaults.
     void createParameters (juce::AudioProcessor& processor);
 
     // Sets a parameter from its normalised value (real value = normalised x range end); the
@@ -58,10 +65,17 @@ public:
     void setParameterNormalised (int index, float normalised);
     float getParameterNormalised (int index) const;
 
-    void selectPattern (int newPattern) override;
-    void pastePattern() override;
+    void selectPattern (int newPattern);
+    void pastePattern();
     void copyOrPastePattern (int action);
-    std::unique_ptr<juce::XmlElement> createSnapshotXml();
+
+    int getCurrentPattern() const                           { return currentPattern; }
+    const TzPatternStore& getPatternStore() const           { return patternStore; }
+
+    // Who plays the patterns hears of every value written to the store: (pattern, parameter
+    // index, normalised value), on the thread that wrote it, with the model's lock held.
+    using PatternPublisher = std::function<void (int pattern, int parameterIndex, double normalised)>;
+    void setPatternPublisher (PatternPublisher publisher);
 
     void randomizeHexaPitch (bool reset);
     void initializeAllParameters();
@@ -106,15 +120,16 @@ protected:
     struct ModelState
     {
         std::array<float, TzParamTable::numParameters> values {};
-        juce::ValueTree snapshots;
+        TzPatternStore patterns;
     };
 
     ModelState captureState() const;
     void recordStep (ModelState before);
 
-    // The unit's per-pattern records must follow the pattern store after it was replaced as a
-    // whole (undo or redo of a switch or restore).
-    virtual void patternStoreReplaced() {}
+    // The shown pattern's values, from the parameters, into the store.
+    void storeShownPattern();
+    // The patterns a state document carries replace those of the store (see TzPatternStore).
+    void restorePatterns (const juce::XmlElement& stateDocument);
 
     // No parameterChanged calls after this.
     void stopListeningToParameters();
@@ -127,6 +142,8 @@ protected:
     std::unique_ptr<juce::AudioProcessorValueTreeState> parameters;
     std::array<TzParameter*, TzParamTable::numParameters> parameterObjects {};
     juce::StringArray paramIds;
+    // Written under the model's lock; the editor reads it on the message thread meanwhile.
+    std::atomic<int> currentPattern { 0 };
     int copySourcePattern = -1;
     int pasteTargetPattern = -1;
     TzRandomSource random;
@@ -149,9 +166,14 @@ private:
 
     juce::RangedAudioParameter* parameterAt (int index) const;
     void applyStep (const std::array<float, TzParamTable::numParameters>& values,
-                    const std::function<void (juce::ValueTree&)>& changeStore);
+                    const std::function<void (TzPatternStore&)>& changeStore);
+    void storeValue (int pattern, int parameterIndex, double normalised);
+    void publishStore (int exceptPattern = -1);
     void performStep (std::unique_ptr<juce::UndoableAction> step);
     void closeUndoTransaction();
+
+    TzPatternStore patternStore;
+    PatternPublisher publishPatternValue;
 
     // Values as last recorded in the undo history, normalised.
     std::array<float, TzParamTable::numParameters> recordedValues {};

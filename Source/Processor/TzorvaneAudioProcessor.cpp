@@ -44,6 +44,12 @@ TzorvaneAudioProcessor::TzorvaneAudioProcessor (const juce::File& settingsFolder
         createParameters (*this);
     }
 
+    // The unit plays the patterns as the store holds them.
+    setPatternPublisher ([this] (int pattern, int parameterIndex, double normalised)
+    {
+        engine->getUnit().setPatternParameter (pattern, parameterIndex, (float) (normalised * TzParamTable::getRangeEnd (parameterIndex)));
+    });
+
     loadSettings();
 
     if (juce::PluginHostType().isCubase())
@@ -81,9 +87,9 @@ bool TzorvaneAudioProcessor::isBusesLayoutSupported (const BusesLayout& layouts)
     return output == juce::AudioChannelSet::mono() || output == juce::AudioChannelSet::stereo();
 }
 
-void TzorvaneAudioProcessor::prepareToPlay (double sampleRate, int maximumExpectedSamplesPerBlock)
+void TzorvaneAudioProcessor::prepareToPlay (double sampleRate, int)
 {
-    engine->prepareToPlay (sampleRate, maximumExpectedSamplesPerBlock);
+    engine->prepareToPlay (sampleRate);
     playedNotes.prepare();
     if (standaloneTransport != nullptr)
         standaloneTransport->prepare (sampleRate);
@@ -322,21 +328,6 @@ int TzorvaneAudioProcessor::carryOutDeferredWork()
     return next;
 }
 
-void TzorvaneAudioProcessor::patternStoreReplaced()
-{
-    // Every pattern the unit does not show plays what the store holds; the shown one follows
-    // the parameters, which have just been set.
-    for (int p = 0; p < numPatterns; ++p)
-    {
-        if (p == currentPattern)
-            continue;
-
-        const auto snap = snapshots.getChildWithName (snapType (p));
-        for (const int i : TzParamTable::patternParameters)
-            engine->getUnit().setPatternParameter (p, i, (float) ((double) snap.getProperty (paramIds[i], 0.0) * TzParamTable::getRangeEnd (i)));
-    }
-}
-
 //==============================================================================
 std::unique_ptr<juce::XmlElement> TzorvaneAudioProcessor::createStateDocument()
 {
@@ -352,23 +343,9 @@ std::unique_ptr<juce::XmlElement> TzorvaneAudioProcessor::createStateDocument()
     for (int i = 0; i < TzParamTable::numParameters; ++i)
         document->setAttribute (paramIds[i], tzstate::formatNumber ((double) getParameterNormalised (i)));
 
-    if (auto store = createSnapshotXml())
-    {
-        // Pattern values are written with the same 20 significant digits as the parameters,
-        // taken from the stored numbers themselves: re-reading JUCE's text of them can be off in
-        // the last bit, and a state would then drift with every save.
-        for (auto* snap : store->getChildIterator())
-        {
-            const auto stored = snapshots.getChildWithName (snap->getTagName());
-            for (int a = 0; a < snap->getNumAttributes(); ++a)
-            {
-                const auto name = snap->getAttributeName (a);
-                snap->setAttribute (name, tzstate::formatNumber ((double) stored.getProperty (name)));
-            }
-        }
-
-        document->addChildElement (store.release());
-    }
+    // The shown pattern is stored first, so the document always holds the current edits.
+    storeShownPattern();
+    document->addChildElement (getPatternStore().toXml().release());
 
     return document;
 }
@@ -399,32 +376,19 @@ void TzorvaneAudioProcessor::restoreFromDocument (const juce::XmlElement& docume
         for (int i = 0; i < TzParamTable::numParameters; ++i)
             setParameterNormalised (i, (float) tzstate::readNormalised (document.getStringAttribute (paramIds[i])));
 
-        restoreSnapshots (document);
-
-        // The unit's records follow the pattern store as it now stands, so patterns the document
-        // did not carry keep playing what this instance had.
-        for (int p = 0; p < numPatterns; ++p)
-        {
-            const auto snap = snapshots.getChildWithName (snapType (p));
-            for (const int i : TzParamTable::patternParameters)
-            {
-                const auto normalised = (double) snap.getProperty (paramIds[i], 0.0);
-                engine->getUnit().setPatternParameter (p, i, (float) (normalised * TzParamTable::getRangeEnd (i)));
-            }
-        }
+        // Patterns the document does not carry keep what this instance held, in the store and
+        // in play.
+        restorePatterns (document);
     }
 
     isRestoringState = false;
 
-    // The live pattern is re-applied from the parameters, also when nothing else was restored.
-    // The hexa unit is this edition's only sequencer and plays whatever the sequencer kind says, so
-    // this does not wait for kind 4: otherwise a document whose copy of the selected pattern differs
+    // The shown pattern is what the parameters say, also when nothing else was restored. The hexa
+    // unit is this edition's only sequencer and plays whatever the sequencer kind says, so this
+    // does not wait for kind 4: otherwise a document whose copy of the selected pattern differs
     // from its parameters (or lacks it) would play what the editor does not show.
-    const int live = patternOf (getParameterNormalised (TzParamTable::patternSnapshot));
-    for (const int i : TzParamTable::patternParameters)
-        engine->getUnit().setPatternParameter (live, i, getParameterNormalised (i) * TzParamTable::getRangeEnd (i));
-
-    currentPattern = live;
+    currentPattern = patternOf (getParameterNormalised (TzParamTable::patternSnapshot));
+    storeShownPattern();
     recordStep (std::move (before));
 }
 

@@ -94,7 +94,6 @@ public:
 private:
     template <typename Sample>
     void renderBlock (juce::AudioBuffer<Sample>&, juce::MidiBuffer&, bool bypassed);
-    void patternStoreReplaced() override;
     void refreshScaleDisplay();
     bool isOnAudioThread() const noexcept;
     void undoTransactionOpened() override;

@@ -121,13 +121,12 @@ Observed observe (TzorvaneAudioProcessor& processor)
     const auto& ids = processor.getParamIds();
     for (int p = 0; p < numPatterns; ++p)
     {
-        const auto snap = processor.getSnapshots().getChildWithName (TzPatternSnapshotHandler::snapType (p));
         for (int j = 0; j < numPatternParameters; ++j)
         {
             const int i = patternParameters[(size_t) j];
             o.patterns[(size_t) p][(size_t) j] = p == o.currentPattern
                 ? o.shown[(size_t) i]
-                : (float) ((double) snap.getProperty (ids[i], -1.0) * TzParamTable::getRangeEnd (i));
+                : (float) (processor.getPatternStore().get (p, i) * TzParamTable::getRangeEnd (i));
         }
     }
     return o;

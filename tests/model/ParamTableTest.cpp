@@ -1,6 +1,6 @@
 #include "Model/TzParamTable.h"
 #include "Model/TzParamText.h"
-#include "Model/TzPatternSnapshotHandler.h"
+#include "Model/TzPatternStore.h"
 #include "Engine/TzOrvane_SeqUnit_Hexa.h"
 #include "support/TestHelpers.h"
 

@@ -271,8 +271,7 @@ TEST (Patterns, SwitchingSavesTheLeftPatternAndLoadsTheChosenOne)
 
     EXPECT_EQ (f.get ("hexa_pitch_step3"), 0.0f);
     EXPECT_EQ (f.get ("hexa_prob1"), 1.0f);
-    const auto snap2 = f.processor->getSnapshots().getChildWithName ("snap2");
-    EXPECT_DOUBLE_EQ ((double) snap2.getProperty ("hexa_pitch_step3"), 9.0 / 12.0);
+    EXPECT_DOUBLE_EQ (f.processor->getPatternStore().get (1, TzParamTable::indexOf ("hexa_pitch_step3")), (double) (9.0f / 12.0f));
 
     f.set ("pattern_snapshot", 1);
     EXPECT_EQ (f.get ("hexa_pitch_step3"), 9.0f);
@@ -292,7 +291,7 @@ TEST (Patterns, CopyAndPasteDuplicateTheSourceAsLastLeft)
     f.set ("pattern_snapshot", 2);            // leaving pattern 1 stores its edit
     f.processor->copyOrPastePattern (1);
     EXPECT_EQ (f.get ("hexa_pitch_step1"), 4.0f);
-    EXPECT_FLOAT_EQ ((float) (double) f.processor->getSnapshots().getChildWithName ("snap3").getProperty ("hexa_pitch_step1"), 4.0f / 12.0f);
+    EXPECT_FLOAT_EQ ((float) f.processor->getPatternStore().get (2, TzParamTable::indexOf ("hexa_pitch_step1")), 4.0f / 12.0f);
 
     f.set ("pattern_snapshot", 3);
     f.processor->copyOrPastePattern (1);      // the same source onto pattern 4

@@ -229,7 +229,7 @@ TEST (UndoGrouping, AnEndlessStreamStaysWithinItsBudgetAndItsLastStepsUndoExactl
     juce::String beforeLastTransaction;
     int transactionsStarted = 0;
     // Enough steps to fill the history's budget about twice over.
-    for (int k = 0; k < 12000; ++k)
+    for (int k = 0; k < 50000; ++k)
     {
         // A closed transaction reports no actions: the next step opens a new one.
         if (history.getNumActionsInCurrentTransaction() == 0)
@@ -278,7 +278,7 @@ TEST (Construction, AnnouncesEveryParameterOnceWithItsDefault)
     EXPECT_EQ (engine.getChainer().getSize(), 4);
     EXPECT_EQ (engine.getUnit().getPattern (0).velocityB.load(), 1.0f);
     EXPECT_EQ (f.processor->getScaleMapTextValue().toString(), "0_0_1_1_2_2_3_3_4_4_5_5_6_6_7_7_8_8_9_9_10_10_11_11");
-    EXPECT_EQ (f.processor->getSnapshots().getNumChildren(), 12);
+    EXPECT_EQ (f.processor->getPatternStore(), TzPatternStore());
 }
 
 TEST (Transport, BeatAlignedStartWaitsForTheNextBeat)

@@ -378,9 +378,15 @@ TEST (StateRestore, PatternsTheDocumentDoesNotCarryAreKept)
     auto noSnap3 = std::make_unique<juce::XmlElement> (*full);
     noSnap3->getChildByName ("snapshot_hexa")->deleteAllChildElementsWithTagName ("snap3");
 
+    // The pattern shown before the restore keeps its edits, also those made since it was last
+    // left or saved.
+    auto noSnap1 = std::make_unique<juce::XmlElement> (*full);
+    noSnap1->getChildByName ("snapshot_hexa")->deleteAllChildElementsWithTagName ("snap1");
+
     const struct { const char* name; const juce::XmlElement* document; std::vector<int> keptPatterns; } cases[] {
         { "no pattern store", noStore.get(), { 0, 1, 2, 3, 4, 5, 7, 8, 9, 10, 11 } },
         { "snap3 missing", noSnap3.get(), { 2 } },
+        { "snap1 missing", noSnap1.get(), { 0 } },
     };
 
     for (const auto& c : cases)
@@ -391,6 +397,7 @@ TEST (StateRestore, PatternsTheDocumentDoesNotCarryAreKept)
         target.set ("pattern_snapshot", 2.0f);
         target.set ("hexa_pitch_step1", 11.0f);   // pattern 3 of this instance
         target.set ("pattern_snapshot", 0.0f);
+        target.set ("hexa_pitch_step1", 7.0f);    // pattern 1, shown and never left
 
         restore (*target.processor, *c.document);
 
@@ -400,7 +407,7 @@ TEST (StateRestore, PatternsTheDocumentDoesNotCarryAreKept)
                 continue;   // the live pattern comes from the root attributes
 
             const bool kept = std::find (c.keptPatterns.begin(), c.keptPatterns.end(), p) != c.keptPatterns.end();
-            const int expectedPitch = kept ? (p == 2 ? 11 : 0) : source.processor->getEngine()->getUnit().getPattern (p).pitch[1].load();
+            const int expectedPitch = kept ? (p == 2 ? 11 : p == 0 ? 7 : 0) : source.processor->getEngine()->getUnit().getPattern (p).pitch[1].load();
             EXPECT_EQ (expectedPitch, target.processor->getEngine()->getUnit().getPattern (p).pitch[1].load()) << "pattern " << p + 1;
 
             target.set ("pattern_snapshot", (float) p);

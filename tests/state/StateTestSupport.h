@@ -96,7 +96,7 @@ struct EditedProcessor : ProcessorFixture
     EditedProcessor()
     {
         const auto& table = processor->getParamTable();
-        for (int p = 0; p < TzPatternSnapshotHandler::numPatterns; ++p)
+        for (int p = 0; p < TzPatternStore::numPatterns; ++p)
         {
             set ("pattern_snapshot", (float) p);
             for (const int i : TzParamTable::patternParameters)
