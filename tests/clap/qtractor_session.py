@@ -4,10 +4,11 @@
     qtractor_session.py write SESSION CLAP_FILE PRESET
         writes a session (.qtr) with one MIDI track whose plug-in chain holds the CLAP build, in
         the state of a factory preset (a .tzpreset file) with some parameters changed
-    qtractor_session.py check FIRST SECOND
-        FIRST is the session as Qtractor saved it after opening the written one, SECOND as it
-        saved it again after reopening FIRST: both hold the plug-in once, with the same state and
-        the same parameter values, and the plug-in's own state document carries the values set
+    qtractor_session.py check WRITTEN FIRST SECOND
+        FIRST is the session as Qtractor saved it after opening WRITTEN, SECOND as it saved it
+        again after reopening FIRST: the plug-in's state document in FIRST is the one written
+        (every value, the changed parameters among them, and the pattern store), Qtractor lists
+        the changed parameters at their values, and SECOND holds the same state and parameters
 
 Qtractor keeps a CLAP plug-in's state (what the plug-in's state extension saved) in the plug-in's
 <configs> as the "state" item: Qt's qCompress() (the length, big-endian, then a zlib stream) in
@@ -23,7 +24,6 @@ import sys
 import xml.etree.ElementTree as ET
 import zlib
 
-PLUGIN_NAME = "TZ-Orvane_free"
 PARAMETER_COUNT = 58
 # Qtractor opens a session at the JACK server's rate without converting anything when it matches.
 SAMPLE_RATE = 48000
@@ -41,6 +41,7 @@ CHANGES = [
     (53, "Transpose",    "global_transp",    0.75),   # 18 of 24
     (54, "Swing",        "global_swing",     0.3),
 ]
+PATTERNS = 12   # snap1 … snap12; the "Pattern Snapshot" parameter picks one of them
 # Qtractor keeps parameter values as floats and writes them with six significant digits.
 TOLERANCE = 1e-5
 
@@ -69,12 +70,17 @@ def write(session, clap_file, preset):
     document = ET.parse(preset).getroot()
     for node in document.iter():
         node.text = node.tail = None   # the chunk holds the document on one line
+    # The pattern shown: its stored copy in the pattern store follows the parameters, so a
+    # change to a step's parameter is made there too.
+    shown = document.find(f"snapshot_hexa/snap{round(float(document.get('pattern_snapshot')) * (PATTERNS - 1)) + 1}")
     for _, name, attribute, value in CHANGES:
         if attribute not in document.attrib:
             fail(f"{preset} holds no {attribute}")
         if abs(float(document.get(attribute)) - value) < TOLERANCE:
             fail(f"{preset} already holds {name} at {value}: the change would show nothing")
-        document.set(attribute, repr(value))
+        for holder in (document, shown):
+            if attribute in holder.attrib:
+                holder.set(attribute, repr(value))
 
     root = ET.Element("session", name="tz", version="Qtractor 0.9.31")
     element(element(root, "properties"), "sample-rate", SAMPLE_RATE)
@@ -142,25 +148,46 @@ def parameter_values(session, plugin):
     return values
 
 
-def check(first, second):
-    plugins = {session: the_plugin(session) for session in (first, second)}
-    states = {session: saved_state(session, plugin) for session, plugin in plugins.items()}
-    values = {session: parameter_values(session, plugin) for session, plugin in plugins.items()}
-    document = state_document(first, states[first])
+def same_value(written, saved):
+    """The plug-in keeps numbers as floats: a number written with more digits comes back rounded."""
+    try:
+        return abs(float(written) - float(saved)) <= 1e-6
+    except ValueError:
+        return written == saved
+
+
+def document_differences(written, saved, where="TZORVANEFREE"):
+    if written.tag != saved.tag:
+        return [f"<{saved.tag}> where <{written.tag}> was written"]
+    differences = [f"{where}/@{name}: {saved.get(name)!r}, written {value!r}"
+                   for name, value in written.attrib.items()
+                   if name not in saved.attrib or not same_value(value, saved.get(name))]
+    differences += [f"{where}/@{name}: not written" for name in saved.attrib if name not in written.attrib]
+    if [c.tag for c in written] != [c.tag for c in saved]:
+        return differences + [f"{where}: children {[c.tag for c in saved]}, written {[c.tag for c in written]}"]
+    for w, s in zip(written, saved):
+        differences += document_differences(w, s, f"{where}/{w.tag}")
+    return differences
+
+
+def check(written, first, second):
+    sessions = (written, first, second)
+    plugins = {session: the_plugin(session) for session in sessions}
+    states = {session: saved_state(session, plugins[session]) for session in sessions}
+    values = {session: parameter_values(session, plugins[session]) for session in (first, second)}
 
     errors = []
-    for session, plugin in plugins.items():
-        if plugin.findtext("label") != PLUGIN_NAME.replace("-", "_"):
-            errors.append(f"{session}: plug-in label {plugin.findtext('label')!r}")
-        if plugin.findtext("activated") != "1":
+    for session in (first, second):
+        if plugins[session].findtext("activated") != "1":
             errors.append(f"{session}: the plug-in is not active in the session")
-    for index, name, attribute, value in CHANGES:
-        held = document.get(attribute)
-        if held is None or abs(float(held) - value) > TOLERANCE:
-            errors.append(f"the state document holds {attribute}={held!r}, {name} was set to {value}")
+    differences = document_differences(state_document(written, states[written]),
+                                       state_document(first, states[first]))
+    if differences:
+        errors.append("the state Qtractor saved is not the state it was given: " + "; ".join(differences))
+    for index, name, _, value in CHANGES:
         listed = values[first].get((str(index), name))
         if listed is None or abs(listed - value) > TOLERANCE:
-            errors.append(f"Qtractor lists {name} (index {index}) as {listed}, it was set to {value}")
+            errors.append(f"Qtractor lists {name} (index {index}) as {listed}, the state holds {value}")
     if states[first] != states[second]:
         errors.append("the plug-in's state saved after reopening the session differs from the "
                       "state saved the first time")
@@ -171,8 +198,8 @@ def check(first, second):
         print("FAIL:", e, flush=True)
     if errors:
         sys.exit(1)
-    print(f"Qtractor saved the plug-in's state ({len(states[first])} bytes) and its "
-          f"{len(values[first])} parameters, the {len(CHANGES)} set among them, and saved both "
+    print(f"Qtractor restored and saved the plug-in's state ({len(states[first])} bytes) with the "
+          f"{len(CHANGES)} changed parameters among its {len(values[first])}, and saved both "
           "unchanged after reopening the session", flush=True)
 
 
@@ -180,10 +207,10 @@ def main():
     args = sys.argv[1:]
     if len(args) == 4 and args[0] == "write":
         write(args[1], args[2], args[3])
-    elif len(args) == 3 and args[0] == "check":
-        check(args[1], args[2])
+    elif len(args) == 4 and args[0] == "check":
+        check(args[1], args[2], args[3])
     else:
-        fail("usage: qtractor_session.py (write SESSION CLAP_FILE PRESET | check FIRST SECOND)")
+        fail("usage: qtractor_session.py (write SESSION CLAP_FILE PRESET | check WRITTEN FIRST SECOND)")
 
 
 if __name__ == "__main__":

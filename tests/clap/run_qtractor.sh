@@ -125,7 +125,8 @@ EOF
 }
 
 python3 "$HERE/qtractor_session.py" write "$WORK/session/tz.qtr" "$CLAP" "$PRESET"
+cp "$WORK/session/tz.qtr" "$WORK/written.qtr"
 play_qtractor 1
 cp "$WORK/session/tz.qtr" "$WORK/first.qtr"
 play_qtractor 2
-python3 "$HERE/qtractor_session.py" check "$WORK/first.qtr" "$WORK/session/tz.qtr"
+python3 "$HERE/qtractor_session.py" check "$WORK/written.qtr" "$WORK/first.qtr" "$WORK/session/tz.qtr"
