@@ -25,13 +25,13 @@ import xml.etree.ElementTree as ET
 import zlib
 
 PARAMETER_COUNT = 58
-# Qtractor opens a session at the JACK server's rate without converting anything when it matches.
+# The JACK server's rate: a session at another rate Qtractor converts, saying so in a message box.
 SAMPLE_RATE = 48000
 
 # Parameters changed in the preset's state before it goes into the session, as Qtractor lists them
 # (index and name), with the attribute of the state document that holds them and the value. Settings
-# of the whole instrument and of one step; stepped parameters get values on their grid, so that the
-# plug-in keeps them exactly.
+# of the pattern shown and of the whole instrument; stepped parameters get values on their grid, so
+# that the plug-in keeps them exactly.
 CHANGES = [
     # index, name,          document attribute,  value
     (4,  "Hexa Pitch3",  "hexa_pitch_step3", 0.75),   # 9 of 12
@@ -60,8 +60,8 @@ def element(parent, tag, text=None, **attributes):
 
 def pack_state(document):
     """The state our plug-in saves for DOCUMENT, as Qtractor keeps it in a session."""
-    text = ET.tostring(document, encoding="utf-8", xml_declaration=False) + b"\0"
-    state = b"VC2!" + struct.pack("<I", len(text)) + text
+    text = ET.tostring(document, encoding="utf-8", xml_declaration=False)
+    state = b"VC2!" + struct.pack("<I", len(text)) + text + b"\0"
     packed = base64.b64encode(struct.pack(">I", len(state)) + zlib.compress(state)).decode()
     return "\n".join(packed[i:i + 72] for i in range(0, len(packed), 72))
 
@@ -72,7 +72,8 @@ def write(session, clap_file, preset):
         node.text = node.tail = None   # the chunk holds the document on one line
     # The pattern shown: its stored copy in the pattern store follows the parameters, so a
     # change to a step's parameter is made there too.
-    shown = document.find(f"snapshot_hexa/snap{round(float(document.get('pattern_snapshot')) * (PATTERNS - 1)) + 1}")
+    shown_pattern = round(float(document.get("pattern_snapshot")) * (PATTERNS - 1))
+    shown = document.find(f"snapshot_hexa/snap{shown_pattern + 1}")
     for _, name, attribute, value in CHANGES:
         if attribute not in document.attrib:
             fail(f"{preset} holds no {attribute}")

@@ -2,7 +2,7 @@
 # Qtractor 0.9.31 (Debian 12) with the CLAP build in a session, headless: Xvfb and a private JACK
 # dummy server. qtractor_session.py writes a session whose one MIDI track holds the plug-in in the
 # state of a factory preset with some parameters changed; Qtractor opens it, saves it (SIGUSR1,
-# its session-manager save) and quits (SIGTERM); a second Qtractor reopens the saved session and
+# the LADISH save signal) and quits (SIGTERM); a second Qtractor reopens the saved session and
 # saves it again. Both saves must hold the plug-in with the same state and parameters, and the
 # state must carry the values written.
 #
