@@ -105,8 +105,9 @@ EOF
     qtractor "$session" > "$WORK/qtractor-$run.out" 2>&1 &
     QTRACTOR_PID=$!
     wait_for_message "$log" "Open session: \"$session\"" "opening the session"
-    if grep -q "plugin not found" "$log"; then
-        fail_with "Qtractor did not find the plug-in"
+    # Qtractor reports a plug-in it cannot load on its standard error, not in its messages.
+    if grep -q "plugin not found" "$log" "$WORK/qtractor-$run.out"; then
+        fail_with "Qtractor did not load the plug-in"
     fi
     kill -USR1 "$QTRACTOR_PID"
     wait_for_message "$log" "Save session: \"$session\"" "saving the session"
