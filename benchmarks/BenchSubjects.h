@@ -56,8 +56,8 @@ struct Plugin
 
     void set (const char* id, float value)
     {
-        const int index = processor->getParamTable().indexOf (id);
-        processor->setParameterNormalised (index, value / processor->getParamTable().getRangeEnd (index));
+        const int index = processor->getModel().getParamTable().indexOf (id);
+        processor->getModel().setParameterNormalised (index, value / processor->getModel().getParamTable().getRangeEnd (index));
     }
 
     // The heaviest ordinary use: the fastest division with swing, the chainer walking four
@@ -82,8 +82,8 @@ struct Plugin
     void applyQueuedKeys()
     {
         auto* p = processor.get();
-        p->getMidiKeyControl().drain ([p] (int index, float value) { p->setParameterNormalised (index, value); });
-        p->getUndoManager().beginNewTransaction();
+        p->getMidiKeyControl().drain ([p] (int index, float value) { p->getModel().setParameterNormalised (index, value); });
+        p->getModel().getUndoManager().beginNewTransaction();
     }
 
     juce::File folder { juce::File::createTempFile ("tz-bench") };

@@ -75,12 +75,12 @@ std::string fingerprint (TzorvaneAudioProcessor& processor)
 
     text += "name=" + processor.getPresetName().toStdString() + "|current=" + processor.lastPresetFolder.toStdString()
           + "|save=" + processor.lastSaveFolder.toStdString() + "|location=" + processor.getPresetLocation().toStdString();
-    add ("|pattern=%d|", processor.getCurrentPattern());
+    add ("|pattern=%d|", processor.getModel().getCurrentPattern());
 
     for (int i = 0; i < TzParamTable::numParameters; ++i)
-        add ("%.9g,", (double) processor.getParameterNormalised (i));
+        add ("%.9g,", (double) processor.getModel().getParameterNormalised (i));
 
-    const auto& store = processor.getPatternStore();
+    const auto& store = processor.getModel().getPatternStore();
     for (int p = 0; p < TzPatternStore::numPatterns; ++p)
     {
         text += "|" + TzPatternStore::elementName (p).toStdString() + ":";
@@ -111,12 +111,12 @@ std::string fingerprint (TzorvaneAudioProcessor& processor)
 // What an accepted state must satisfy, whatever it came from.
 std::string checkStateIsInRange (TzorvaneAudioProcessor& processor)
 {
-    const auto& ids = processor.getParamIds();
+    const auto& ids = processor.getModel().getParamIds();
     for (int i = 0; i < TzParamTable::numParameters; ++i)
-        if (! isUnitInterval (processor.getParameterNormalised (i)))
+        if (! isUnitInterval (processor.getModel().getParameterNormalised (i)))
             return "parameter " + ids[i].toStdString() + " out of range";
 
-    const auto& store = processor.getPatternStore();
+    const auto& store = processor.getModel().getPatternStore();
     for (int p = 0; p < TzPatternStore::numPatterns; ++p)
         for (const int i : TzParamTable::patternParameters)
             if (! isUnitInterval (store.get (p, i)))
@@ -188,7 +188,7 @@ std::string checkStateChunk (const std::uint8_t* data, std::size_t size)
 {
     forgetUnusedNames();
     auto& processor = *harness().processor;
-    processor.getUndoManager().clearUndoHistory();
+    processor.getModel().getUndoManager().clearUndoHistory();
 
     // The host's chunk size is an int.
     const int length = (int) std::min<std::size_t> (size, (std::size_t) std::numeric_limits<int>::max());
@@ -214,7 +214,7 @@ std::string checkPresetFile (const std::uint8_t* data, std::size_t size)
     forgetUnusedNames();
     auto& h = harness();
     auto& processor = *h.processor;
-    processor.getUndoManager().clearUndoHistory();
+    processor.getModel().getUndoManager().clearUndoHistory();
 
     const auto file = h.root.getChildFile ("presets").getChildFile ("input.tzpreset");
     if (! file.replaceWithData (data, size))

@@ -39,7 +39,7 @@ TzorvaneAudioProcessorEditor::TzorvaneAudioProcessorEditor (TzorvaneAudioProcess
     openEditorLooks().add (&mainLookAndFeel);
     TzCLAF_Main::installAsDefault (&mainLookAndFeel);
 
-    guiMain = std::make_unique<TzOrvane_GuiMain> (audioProcessor.getParameterState(), this,
+    guiMain = std::make_unique<TzOrvane_GuiMain> (audioProcessor.getModel().getParameterState(), this,
                                                   audioProcessor.getStepPositionValue(),
                                                   audioProcessor.getChainerSlotValue(),
                                                   audioProcessor.getScaleMapTextValue(),
@@ -56,7 +56,7 @@ TzorvaneAudioProcessorEditor::TzorvaneAudioProcessorEditor (TzorvaneAudioProcess
     // Inside the plug-in window, not as desktop windows of their own: hosts embed the editor.
     tztooltips::apply (*guiMain);
     tooltipWindow = std::make_unique<juce::TooltipWindow> (this);
-    tzvaluebubbles::enable (*guiMain, audioProcessor.getParameterState(), *this);
+    tzvaluebubbles::enable (*guiMain, audioProcessor.getModel().getParameterState(), *this);
 
     constrainer.setSizeLimits (minimumWidth, minimumHeight,
                                juce::jmax (minimumWidth, maximumWidth), juce::jmax (minimumHeight, maximumHeight));
@@ -145,13 +145,13 @@ void TzorvaneAudioProcessorEditor::buttonClicked (juce::Button* button)
     const auto id = button->getComponentID();
     if (id == "undo")
     {
-        if (audioProcessor.canUndo())
-            audioProcessor.undo();
+        if (audioProcessor.getModel().canUndo())
+            audioProcessor.getModel().undo();
     }
     else if (id == "redo")
     {
-        if (audioProcessor.canRedo())
-            audioProcessor.redo();
+        if (audioProcessor.getModel().canRedo())
+            audioProcessor.getModel().redo();
     }
     else if (id == "menu")
     {
@@ -167,11 +167,11 @@ void TzorvaneAudioProcessorEditor::buttonClicked (juce::Button* button)
     }
     else if (id == "rnd_hexa_pitch" || id == "rst_hexa_pitch")
     {
-        audioProcessor.randomizeHexaPitch (id == "rst_hexa_pitch");
+        audioProcessor.getModel().randomizeHexaPitch (id == "rst_hexa_pitch");
     }
     else if (id == "copy_pattern" || id == "paste_pattern")
     {
-        audioProcessor.copyOrPastePattern (id == "copy_pattern" ? 0 : 1);
+        audioProcessor.getModel().copyOrPastePattern (id == "copy_pattern" ? 0 : 1);
     }
 }
 

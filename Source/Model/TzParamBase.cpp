@@ -1,5 +1,6 @@
 #include "Model/TzParamBase.h"
 #include "Model/TzParamText.h"
+#include "State/StateDocument.h"
 
 namespace
 {
@@ -93,8 +94,8 @@ private:
 };
 
 //==============================================================================================
-TzParamBase::TzParamBase()
-    : undoManager (undoHistoryBudgetBytes, 1)
+TzParamBase::TzParamBase (Listener& listenerToTell)
+    : listener (listenerToTell), undoManager (undoHistoryBudgetBytes, 1)
 {
 }
 
@@ -133,9 +134,9 @@ void TzParamBase::createParameters (juce::AudioProcessor& processor)
     {
         const auto& id = TzParamTable::getId (i);
         paramIds.add (id);
-        parameterRoutes.push_back (std::make_unique<ParameterRoute> (*this, i));
+        parameterRoutes.push_back (std::make_unique<ParameterRoute> (listener, i));
         parameters->addParameterListener (id, parameterRoutes.back().get());
-        parameterChanged (i, TzParamTable::getDefault (i));
+        listener.parameterChanged (i, TzParamTable::getDefault (i));
         recordedValues[(size_t) i] = getParameterNormalised (i);
     }
 
@@ -146,11 +147,18 @@ void TzParamBase::createParameters (juce::AudioProcessor& processor)
         parameter->setObserver (this);
 }
 
-void TzParamBase::stopListeningToParameters()
+void TzParamBase::releaseParameters()
 {
+    for (auto* parameter : parameterObjects)
+        if (parameter != nullptr)
+            parameter->setObserver (nullptr);
+
     if (parameters != nullptr)
         for (const auto& route : parameterRoutes)
             parameters->removeParameterListener (paramIds[route->index], route.get());
+
+    parameters.reset();
+    parameterObjects.fill (nullptr);
 }
 
 juce::RangedAudioParameter* TzParamBase::parameterAt (int index) const
@@ -233,7 +241,7 @@ void TzParamBase::performStep (std::unique_ptr<juce::UndoableAction> step)
     if (transactionBytes >= undoTransactionBudgetBytes)
         closeUndoTransaction();
     else if (opened)
-        undoTransactionOpened();
+        listener.undoTransactionOpened();
 }
 
 void TzParamBase::closeUndoTransaction()
@@ -372,6 +380,49 @@ void TzParamBase::pastePattern()
 }
 
 //==============================================================================================
+void TzParamBase::writeToDocument (juce::XmlElement& document)
+{
+    const ModelLock lock (modelLock);
+    for (int i = 0; i < TzParamTable::numParameters; ++i)
+        document.setAttribute (paramIds[i], tzstate::formatNumber ((double) getParameterNormalised (i)));
+
+    // The shown pattern is stored first, so the document always holds the current edits.
+    storeShownPattern();
+    document.addChildElement (patternStore.toXml().release());
+}
+
+void TzParamBase::restoreFromDocument (const juce::XmlElement* document, const std::function<void()>& restoreOthers)
+{
+    const ModelLock lock (modelLock);
+    auto before = captureState();
+    before.values[TzParamTable::patternSnapshot] = (float) currentPattern / TzParamTable::getRangeEnd (TzParamTable::patternSnapshot);
+
+    isRestoringState = true;
+
+    if (document != nullptr)
+    {
+        restoreOthers();
+
+        for (int i = 0; i < TzParamTable::numParameters; ++i)
+            setParameterNormalised (i, (float) tzstate::readNormalised (document->getStringAttribute (paramIds[i])));
+
+        // Patterns the document does not carry keep what this instance held, in the store and in
+        // play.
+        if (patternStore.readFrom (*document))
+            publishStore();
+    }
+
+    isRestoringState = false;
+
+    // The shown pattern is what the parameters say, also when nothing else was restored. The hexa
+    // unit is this edition's only sequencer and plays whatever the sequencer kind says, so this
+    // does not wait for kind 4: otherwise a document whose copy of the selected pattern differs
+    // from its parameters (or lacks it) would play what the editor does not show.
+    currentPattern = patternOf (getParameterNormalised (TzParamTable::patternSnapshot));
+    storeShownPattern();
+    recordStep (std::move (before));
+}
+
 void TzParamBase::setPatternPublisher (PatternPublisher publisher)
 {
     const ModelLock lock (modelLock);
@@ -404,12 +455,7 @@ void TzParamBase::storeShownPattern()
         storeValue (currentPattern, i, (double) getParameterNormalised (i));
 }
 
-void TzParamBase::restorePatterns (const juce::XmlElement& stateDocument)
-{
-    const ModelLock lock (modelLock);
-    if (patternStore.readFrom (stateDocument))
-        publishStore();
-}
+
 
 void TzParamBase::randomizeHexaPitch (bool reset)
 {

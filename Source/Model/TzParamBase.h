@@ -37,11 +37,32 @@
 // one open forever), and the oldest transactions are dropped once the history holds
 // `undoHistoryBudgetBytes`. A step's size is what it copies, roughly in bytes.
 //
-// Everything the model holds is guarded by `modelLock`, which every thread but the audio thread
-// may take; the audio thread only reports which parameters it moved (see the processor).
-class TzParamBase : public TzParameter::Observer
+// Everything the model holds is guarded by its lock (lock()), which every thread but the audio
+// thread may take; the audio thread only reports which parameters it moved (see the processor).
+//
+// The processor owns the model and hears from it through a Listener.
+class TzParamBase : private TzParameter::Observer
 {
 public:
+    // Who the model tells of every value set. The calls come on the thread that set the value.
+    struct Listener
+    {
+        virtual ~Listener() = default;
+
+        // A parameter's value in its own units, as JUCE's parameter tree passes it on to its
+        // listeners: with JUCE's listener locks held, so nothing here may wait.
+        virtual void parameterChanged (int parameterIndex, float newValue) = 0;
+
+        // A parameter was set, before JUCE tells any listener; the listener may take the model's
+        // lock and call afterParameterSet, or hand the work to another thread.
+        virtual void parameterValueSet (int parameterIndex) = 0;
+
+        // A change opened an undo transaction (called with the model's lock held): whoever closes
+        // transactions learns that one is open (later changes only move its quiet time, which
+        // closeUndoTransactionIfQuiet and undoGroupingMsLeft read).
+        virtual void undoTransactionOpened() {}
+    };
+
     static constexpr int numPatterns = TzPatternStore::numPatterns;
     static constexpr int undoGroupingMs = 50;
     static constexpr int undoTransactionBudgetBytes = 256 * 1024;
@@ -49,16 +70,21 @@ public:
     // The history's own bookkeeping of a step, beyond the step object.
     static constexpr int undoActionOverheadBytes = 32;
 
-    TzParamBase();
-    ~TzParamBase() override;
+    using ModelLock = std::unique_lock<std::recursive_mutex>;
 
-    // A parameter's value in its own units, as JUCE's parameter tree passes it on to its
-    // listeners: on the thread that set it, with JUCE's listener locks held.
-    virtual void parameterChanged (int parameterIndex, float newValue) = 0;
+    explicit TzParamBase (Listener& listenerToTell);
+    ~TzParamBase() override;
 
     // Builds the parameter tree for `processor`, announces every parameter once with its default
     // and fills the twelve patterns with the defaults.
     void createParameters (juce::AudioProcessor& processor);
+
+    // The parameter tree goes (before the processor it was built for); nothing is announced after.
+    void releaseParameters();
+
+    // Held by whoever reads or changes several values as one (a save, a restore, deferred work).
+    ModelLock lock()                                        { return ModelLock (modelLock); }
+    ModelLock tryLock()                                     { return ModelLock (modelLock, std::try_to_lock); }
 
     // Sets a parameter from its normalised value (real value = normalised x range end); the
     // parameter snaps it to its interval.
@@ -95,8 +121,18 @@ public:
     // Fixes the pitch randomiser's sequence (tests and tools).
     void useFixedRandomSeed (std::int64_t seed)             { random.useFixedSeed (seed); }
 
-protected:
-    using ModelLock = std::lock_guard<std::recursive_mutex>;
+    // The pattern a normalised value of the pattern selector names.
+    int patternOf (float normalised) const;
+
+    // Writes every parameter (normalised) and the pattern store into a state document.
+    void writeToDocument (juce::XmlElement& document);
+
+    // Restores every parameter and the patterns a state document carries, as one step for undo
+    // and for every other thread: nothing deferred or concurrent runs against a half-restored
+    // state. `restoreOthers` runs inside that step, with the lock held, for what the document
+    // carries beyond the model. Without a document (not one of ours) only the shown pattern is
+    // brought back to what the parameters say.
+    void restoreFromDocument (const juce::XmlElement* document, const std::function<void()>& restoreOthers);
 
     // Reacts to a parameter value set on any thread but the audio thread, with `modelLock` held:
     // a new pattern is selected at once, any other change is recorded for undo.
@@ -110,10 +146,9 @@ protected:
     void closeUndoTransactionIfQuiet (juce::uint32 nowMs);
     // Milliseconds until the open undo transaction is due to close; -1 when none is open.
     int undoGroupingMsLeft (juce::uint32 nowMs);
-    // Called, with `modelLock` held, when a change opens an undo transaction: whoever closes
-    // transactions learns that one is open (later changes only move its quiet time, which
-    // closeUndoTransactionIfQuiet and undoGroupingMsLeft read).
-    virtual void undoTransactionOpened() {}
+private:
+    class ParameterStep;
+    class ModelStep;
 
     // Every parameter (normalised) and every stored pattern: what a switch, a restore or a
     // preset load changes in one step.
@@ -128,14 +163,10 @@ protected:
 
     // The shown pattern's values, from the parameters, into the store.
     void storeShownPattern();
-    // The patterns a state document carries replace those of the store (see TzPatternStore).
-    void restorePatterns (const juce::XmlElement& stateDocument);
 
-    // No parameterChanged calls after this.
-    void stopListeningToParameters();
+    void parameterValueSet (int parameterIndex) override   { listener.parameterValueSet (parameterIndex); }
 
-    int patternOf (float normalised) const;
-
+    Listener& listener;
     std::recursive_mutex modelLock;
     juce::UndoManager undoManager;
     TzParamTable paramTable;
@@ -149,17 +180,13 @@ protected:
     TzRandomSource random;
     bool isRestoringState = false;
 
-private:
-    class ParameterStep;
-    class ModelStep;
-
     // Hears one parameter of the tree and passes its changes on by index.
     struct ParameterRoute : juce::AudioProcessorValueTreeState::Listener
     {
-        ParameterRoute (TzParamBase& modelToTell, int parameterIndex) : model (modelToTell), index (parameterIndex) {}
-        void parameterChanged (const juce::String&, float newValue) override   { model.parameterChanged (index, newValue); }
+        ParameterRoute (TzParamBase::Listener& listenerToTell, int parameterIndex) : listener (listenerToTell), index (parameterIndex) {}
+        void parameterChanged (const juce::String&, float newValue) override   { listener.parameterChanged (index, newValue); }
 
-        TzParamBase& model;
+        TzParamBase::Listener& listener;
         const int index;
     };
     std::vector<std::unique_ptr<ParameterRoute>> parameterRoutes;

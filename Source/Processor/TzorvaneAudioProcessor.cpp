@@ -22,7 +22,6 @@ static_assert (TzParamTable::numParameters <= 64, "one bit per parameter in para
 //   periodically for an instance with nothing to do.
 TzorvaneAudioProcessor::TzorvaneAudioProcessor (const juce::File& settingsFolderToUse)
     : juce::AudioProcessor (BusesProperties().withOutput ("Output", juce::AudioChannelSet::stereo(), true)),
-      TzParamBase(),
       PluginSettingState (settingsFolderToUse)
 {
     engine = std::make_unique<TzOrvane_MainEngine>();
@@ -41,11 +40,11 @@ TzorvaneAudioProcessor::TzorvaneAudioProcessor (const juce::File& settingsFolder
     {
         // The parameter tree starts a timer of its own on the message thread as it is built.
         const tzthreads::MessageThreadPause pause;
-        createParameters (*this);
+        model.createParameters (*this);
     }
 
     // The unit plays the patterns as the store holds them.
-    setPatternPublisher ([this] (int pattern, int parameterIndex, double normalised)
+    model.setPatternPublisher ([this] (int pattern, int parameterIndex, double normalised)
     {
         engine->getUnit().setPatternParameter (pattern, parameterIndex, (float) (normalised * TzParamTable::getRangeEnd (parameterIndex)));
     });
@@ -67,15 +66,10 @@ TzorvaneAudioProcessor::~TzorvaneAudioProcessor()
     // First: after this nothing deferred runs, and nothing is running.
     deferredWork.reset();
 
-    for (auto* parameter : parameterObjects)
-        if (parameter != nullptr)
-            parameter->setObserver (nullptr);
-
     {
         // The parameter tree goes while its timer cannot run (the host may delete on any thread).
         const tzthreads::MessageThreadPause pause;
-        stopListeningToParameters();
-        parameters.reset();
+        model.releaseParameters();
     }
 
     engine.reset();
@@ -214,7 +208,7 @@ juce::Value TzorvaneAudioProcessor::getChainerSlotValue()
 void TzorvaneAudioProcessor::useFixedRandomSeed (std::int64_t seed)
 {
     engine->useFixedRandomSeed (seed);
-    TzParamBase::useFixedRandomSeed (seed + 1);
+    model.useFixedRandomSeed (seed + 1);
 }
 
 //==============================================================================
@@ -235,14 +229,14 @@ void TzorvaneAudioProcessor::parameterValueSet (int parameterIndex)
         return;
     }
 
-    const ModelLock lock (modelLock);
+    const auto lock = model.lock();
 
     // The engine learns of a new pattern before the switch loads its values, so they land in
     // the new pattern's record of the unit (JUCE tells the listeners only after this returns).
     if (parameterIndex == TzParamTable::patternSnapshot && engine != nullptr)
-        engine->onParameterChanged (parameterIndex, getParameterNormalised (parameterIndex) * TzParamTable::getRangeEnd (parameterIndex));
+        engine->onParameterChanged (parameterIndex, model.getParameterNormalised (parameterIndex) * TzParamTable::getRangeEnd (parameterIndex));
 
-    afterParameterSet (parameterIndex);
+    model.afterParameterSet (parameterIndex);
 }
 
 void TzorvaneAudioProcessor::parameterChanged (int parameterIndex, float newValue)
@@ -290,7 +284,7 @@ int TzorvaneAudioProcessor::carryOutDeferredWork()
     {
         // A host thread in the middle of a restore holds the lock: the work tries again shortly
         // rather than keep the editor waiting for the restore.
-        std::unique_lock<std::recursive_mutex> lock (modelLock, std::try_to_lock);
+        const auto lock = model.tryLock();
         if (lock.owns_lock())
         {
             // Values first, in the pattern they were set in; then a switch lands on the pattern
@@ -298,20 +292,20 @@ int TzorvaneAudioProcessor::carryOutDeferredWork()
             const auto setOnAudioThread = parametersSetOnAudioThread.exchange (0, std::memory_order_acq_rel);
             for (int i = 0; i < TzParamTable::numParameters; ++i)
                 if (i != TzParamTable::patternSnapshot && (setOnAudioThread & (std::uint64_t { 1 } << i)) != 0)
-                    recordParameterChange (i);
+                    model.recordParameterChange (i);
 
             if ((setOnAudioThread & (std::uint64_t { 1 } << TzParamTable::patternSnapshot)) != 0)
-                selectPattern (patternOf (getParameterNormalised (TzParamTable::patternSnapshot)));
+                model.selectPattern (model.patternOf (model.getParameterNormalised (TzParamTable::patternSnapshot)));
 
             midiKeyControl.drain ([this] (int parameterIndex, float normalised)
             {
-                setParameterNormalised (parameterIndex, normalised);
+                model.setParameterNormalised (parameterIndex, normalised);
             });
 
             // Read after the changes above were recorded: they may have opened the transaction.
             const auto afterRecording = juce::Time::getMillisecondCounter();
-            closeUndoTransactionIfQuiet (afterRecording);
-            next = undoGroupingMsLeft (afterRecording);
+            model.closeUndoTransactionIfQuiet (afterRecording);
+            next = model.undoGroupingMsLeft (afterRecording);
         }
         else
         {
@@ -331,7 +325,7 @@ int TzorvaneAudioProcessor::carryOutDeferredWork()
 //==============================================================================
 std::unique_ptr<juce::XmlElement> TzorvaneAudioProcessor::createStateDocument()
 {
-    const ModelLock lock (modelLock);
+    const auto lock = model.lock();
     auto document = std::make_unique<juce::XmlElement> ("TZORVANEFREE");
 
     // The version text read as a number stops at the second point (1.1), narrowed to float.
@@ -340,12 +334,7 @@ std::unique_ptr<juce::XmlElement> TzorvaneAudioProcessor::createStateDocument()
     document->setAttribute ("presetName", getPresetName());
     document->setAttribute ("lastPresetFolder", lastPresetFolder);
 
-    for (int i = 0; i < TzParamTable::numParameters; ++i)
-        document->setAttribute (paramIds[i], tzstate::formatNumber ((double) getParameterNormalised (i)));
-
-    // The shown pattern is stored first, so the document always holds the current edits.
-    storeShownPattern();
-    document->addChildElement (getPatternStore().toXml().release());
+    model.writeToDocument (*document);
 
     return document;
 }
@@ -355,41 +344,16 @@ TzPresetTarget TzorvaneAudioProcessor::presetTarget()
     return { *this,
              [this] { return createStateDocument(); },
              [this] (const juce::XmlElement& document) { restoreFromDocument (document); },
-             [this] { initializeAllParameters(); } };
+             [this] { model.initializeAllParameters(); } };
 }
 
 void TzorvaneAudioProcessor::restoreFromDocument (const juce::XmlElement& document)
 {
-    // The whole restore is one step, for undo and for every other thread: nothing deferred or
-    // concurrent runs against a half-restored state.
-    const ModelLock lock (modelLock);
-    auto before = captureState();
-    before.values[TzParamTable::patternSnapshot] = (float) currentPattern / TzParamTable::getRangeEnd (TzParamTable::patternSnapshot);
-
-    isRestoringState = true;
-
-    if (document.hasTagName ("TZORVANEFREE"))
+    model.restoreFromDocument (document.hasTagName ("TZORVANEFREE") ? &document : nullptr, [this, &document]
     {
         setPresetName (document.getStringAttribute ("presetName"));
         lastPresetFolder = document.getStringAttribute ("lastPresetFolder");
-
-        for (int i = 0; i < TzParamTable::numParameters; ++i)
-            setParameterNormalised (i, (float) tzstate::readNormalised (document.getStringAttribute (paramIds[i])));
-
-        // Patterns the document does not carry keep what this instance held, in the store and
-        // in play.
-        restorePatterns (document);
-    }
-
-    isRestoringState = false;
-
-    // The shown pattern is what the parameters say, also when nothing else was restored. The hexa
-    // unit is this edition's only sequencer and plays whatever the sequencer kind says, so this
-    // does not wait for kind 4: otherwise a document whose copy of the selected pattern differs
-    // from its parameters (or lacks it) would play what the editor does not show.
-    currentPattern = patternOf (getParameterNormalised (TzParamTable::patternSnapshot));
-    storeShownPattern();
-    recordStep (std::move (before));
+    });
 }
 
 void TzorvaneAudioProcessor::getStateInformation (juce::MemoryBlock& destData)

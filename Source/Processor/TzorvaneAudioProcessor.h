@@ -18,11 +18,11 @@
 #include <memory>
 
 // The object the host talks to. It makes no sound: it owns the sequencer engine and hands it
-// every block, carries the parameter model and the settings state as bases, routes parameter
+// every block, owns the parameter model and carries the settings state, routes parameter
 // changes, and collects incoming notes for the MIDI key control.
 class TzorvaneAudioProcessor : public juce::AudioProcessor,
-                               public TzParamBase,
                                public PluginSettingState,
+                               private TzParamBase::Listener,
                                // tells whether the CLAP wrapper made this processor
                                public clap_juce_extensions::clap_properties
 {
@@ -56,8 +56,9 @@ public:
     void setStateInformation (const void* data, int sizeInBytes) override;
     bool isBusesLayoutSupported (const BusesLayout& layouts) const override;
 
-    void parameterChanged (int parameterIndex, float newValue) override;
-    void parameterValueSet (int parameterIndex) override;
+    // The parameters, the twelve patterns and their undo history.
+    TzParamBase& getModel()                                          { return model; }
+    const TzParamBase& getModel() const                              { return model; }
 
     // Message thread: carries out at once what the audio thread handed over (switches, MIDI key
     // notes, changes to record for undo), closes a quiet undo transaction and publishes the
@@ -96,9 +97,14 @@ private:
     void renderBlock (juce::AudioBuffer<Sample>&, juce::MidiBuffer&, bool bypassed);
     void refreshScaleDisplay();
     bool isOnAudioThread() const noexcept;
+
+    // What the model tells (TzParamBase::Listener).
+    void parameterChanged (int parameterIndex, float newValue) override;
+    void parameterValueSet (int parameterIndex) override;
     void undoTransactionOpened() override;
     void handWorkToMessageThread();
 
+    TzParamBase model { *this };
     std::unique_ptr<TzOrvane_MainEngine> engine;
     std::unique_ptr<TzStandaloneTransport> standaloneTransport;
     TzPlayedNoteRecorder playedNotes;

@@ -84,7 +84,7 @@ namespace
 
         void setParameter (const juce::String& id, float value)
         {
-            auto* parameter = processor().getParameterState().getParameter (id);
+            auto* parameter = processor().getModel().getParameterState().getParameter (id);
             parameter->setValueNotifyingHost (parameter->convertTo0to1 (value));
             tztest::pumpMessages (30);
         }

@@ -272,7 +272,7 @@ TEST_F (CommandDispatch, UndoAndRedoStepThroughTheHistory)
 
 TEST_F (CommandDispatch, UndoAndRedoWithNothingRecordedChangeNothing)
 {
-    processor().getUndoManager().clearUndoHistory();
+    processor().getModel().getUndoManager().clearUndoHistory();
     const auto before = processor().createStateDocument()->toString();
 
     clickCommand ("undo");

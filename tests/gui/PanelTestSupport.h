@@ -24,14 +24,14 @@ namespace paneltest
     class PanelTest : public ::testing::Test
     {
     protected:
-        juce::AudioProcessorValueTreeState& parameters()     { return fixture.processor->getParameterState(); }
+        juce::AudioProcessorValueTreeState& parameters()     { return fixture.processor->getModel().getParameterState(); }
         float get (const juce::String& id) const             { return fixture.get (id); }
 
         // Sets a parameter in its own units the way the host does, and lets the message loop
         // deliver it to the controls.
         void setFromHost (const juce::String& id, float value)
         {
-            auto* parameter = fixture.processor->getParameterState().getParameter (id);
+            auto* parameter = fixture.processor->getModel().getParameterState().getParameter (id);
             parameter->setValueNotifyingHost (parameter->convertTo0to1 (value));
             tztest::pumpMessages (20);
         }

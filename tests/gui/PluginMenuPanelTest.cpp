@@ -146,7 +146,7 @@ TEST_F (PluginMenuPanel, OpensWithTheCurrentPresetName)
 TEST_F (PluginMenuPanel, MidiMuteSwitchAndParameterMoveEachOther)
 {
     auto& mute = menuPanel().getMidiMuteButton();
-    auto* parameter = processor().getParameterState().getParameter ("midi_mute");
+    auto* parameter = processor().getModel().getParameterState().getParameter ("midi_mute");
 
     // Presets and undo write through the parameter tree, and move the switch.
     fixture.set ("midi_mute", 1.0f);

@@ -115,10 +115,10 @@ Observed observe (TzorvaneAudioProcessor& processor)
 {
     Observed o;
     for (int i = 0; i < numParameters; ++i)
-        o.shown[(size_t) i] = processor.getParameterNormalised (i) * TzParamTable::getRangeEnd (i);
-    o.currentPattern = processor.getCurrentPattern();
+        o.shown[(size_t) i] = processor.getModel().getParameterNormalised (i) * TzParamTable::getRangeEnd (i);
+    o.currentPattern = processor.getModel().getCurrentPattern();
 
-    const auto& ids = processor.getParamIds();
+    const auto& ids = processor.getModel().getParamIds();
     for (int p = 0; p < numPatterns; ++p)
     {
         for (int j = 0; j < numPatternParameters; ++j)
@@ -126,7 +126,7 @@ Observed observe (TzorvaneAudioProcessor& processor)
             const int i = patternParameters[(size_t) j];
             o.patterns[(size_t) p][(size_t) j] = p == o.currentPattern
                 ? o.shown[(size_t) i]
-                : (float) (processor.getPatternStore().get (p, i) * TzParamTable::getRangeEnd (i));
+                : (float) (processor.getModel().getPatternStore().get (p, i) * TzParamTable::getRangeEnd (i));
         }
     }
     return o;
@@ -304,7 +304,7 @@ class Session
 {
 public:
     Session()
-        : model (fixture.processor->getParamTable())
+        : model (fixture.processor->getModel().getParamTable())
     {
         auto& processor = *fixture.processor;
         processor.setRateAndBufferSizeDetails (44100.0, 512);
@@ -314,14 +314,14 @@ public:
         for (int i = 0; i < numParameters; ++i)
         {
             auto& slider = *knobs.add (new juce::Slider (juce::Slider::LinearVertical, juce::Slider::NoTextBox));
-            knobAttachments.add (new juce::AudioProcessorValueTreeState::SliderAttachment (processor.getParameterState(),
-                                                                                           processor.getParamIds()[i], slider));
+            knobAttachments.add (new juce::AudioProcessorValueTreeState::SliderAttachment (processor.getModel().getParameterState(),
+                                                                                           processor.getModel().getParamIds()[i], slider));
         }
 
-        bars.setup (processor.getParameterState(), TzParamSetting::moveWeight);
+        bars.setup (processor.getModel().getParameterState(), TzParamSetting::moveWeight);
         bars.setSize (200, 140);
         tztest::pumpMessages (60);
-        processor.getUndoManager().clearUndoHistory();
+        processor.getModel().getUndoManager().clearUndoHistory();
 
         savedStates.push_back ({ chunk(), model });
     }
@@ -349,10 +349,10 @@ public:
             if (before == model)
                 continue;   // nothing changed, so nothing was recorded
 
-            fixture.processor->undo();
+            fixture.processor->getModel().undo();
             if (auto d = check (step + ", undone", &before))
                 return d;
-            fixture.processor->redo();
+            fixture.processor->getModel().redo();
             if (auto d = check (step + ", redone"))
                 return d;
             tztest::pumpMessages (5);
@@ -366,7 +366,7 @@ private:
     std::optional<std::string> check (const std::string& when, const Model* expected = nullptr)
     {
         if (auto d = difference (observe (*fixture.processor), expected != nullptr ? *expected : model,
-                                 fixture.processor->getParamIds()))
+                                 fixture.processor->getModel().getParamIds()))
             return when + ": " + *d;
         return std::nullopt;
     }
@@ -389,7 +389,7 @@ private:
 
     void setFromHost (int i, float value)
     {
-        auto* parameter = fixture.processor->getParameterState().getParameter (fixture.processor->getParamIds()[i]);
+        auto* parameter = fixture.processor->getModel().getParameterState().getParameter (fixture.processor->getModel().getParamIds()[i]);
         parameter->setValueNotifyingHost (parameter->convertTo0to1 (value));
     }
 
@@ -460,12 +460,12 @@ private:
             }
 
             case Kind::copy:
-                processor.copyOrPastePattern (0);
+                processor.getModel().copyOrPastePattern (0);
                 model.copySource = model.current();
                 break;
 
             case Kind::paste:
-                processor.copyOrPastePattern (1);
+                processor.getModel().copyOrPastePattern (1);
                 if (model.copySource >= 0 && model.copySource != model.current())
                 {
                     const auto source = model.pattern (model.copySource);
@@ -475,19 +475,19 @@ private:
                 break;
 
             case Kind::randomise:
-                processor.randomizeHexaPitch (false);
+                processor.getModel().randomizeHexaPitch (false);
                 for (int i = 1; i <= 7; ++i)
                     model.set (i, model.random.nextFloat() * 12.0f);
                 break;
 
             case Kind::resetPitches:
-                processor.randomizeHexaPitch (true);
+                processor.getModel().randomizeHexaPitch (true);
                 for (int i = 1; i <= 7; ++i)
                     model.set (i, 0.0f);
                 break;
 
             case Kind::initialise:
-                processor.initializeAllParameters();
+                processor.getModel().initializeAllParameters();
                 for (int i = 0; i < numParameters; ++i)
                     model.set (i, model.table->getDefault (i));
                 break;
@@ -560,8 +560,8 @@ std::vector<Action> shrink (std::vector<Action> actions, const juce::StringArray
 TEST (UndoModel, EveryActionUndoesAndRedoesExactlyAndTouchesNoOtherPattern)
 {
     const tztest::ProcessorFixture reference;
-    const auto& table = reference.processor->getParamTable();
-    const auto& ids = reference.processor->getParamIds();
+    const auto& table = reference.processor->getModel().getParamTable();
+    const auto& ids = reference.processor->getModel().getParamIds();
 
     // TZ_UNDO_MODEL_SEED replays one sequence.
     std::vector<std::uint32_t> seeds { 1, 2, 3 };

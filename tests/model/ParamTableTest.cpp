@@ -83,7 +83,7 @@ TEST (ParameterTable, NumberedRunsAreContiguous)
 TEST (ParameterModel, HostSeesAllParametersInOrderWithDefaultsAndLabels)
 {
     tztest::ProcessorFixture f;
-    const auto& params = f.processor->getParameterState().processor.getParameters();
+    const auto& params = f.processor->getModel().getParameterState().processor.getParameters();
     ASSERT_EQ (params.size(), TzParamTable::numParameters);
 
     TzParamTable table;
@@ -97,22 +97,22 @@ TEST (ParameterModel, HostSeesAllParametersInOrderWithDefaultsAndLabels)
         EXPECT_TRUE (p->isAutomatable());
         EXPECT_FLOAT_EQ (p->convertFrom0to1 (p->getValue()), table.getDefault (i));
     }
-    EXPECT_EQ (f.processor->getParameterState().state.getType().toString(), "TZORVANEFREE");
+    EXPECT_EQ (f.processor->getModel().getParameterState().state.getType().toString(), "TZORVANEFREE");
 }
 
 TEST (ParameterModel, NormalisedWritesScaleByRangeEndAndSnapSteppedValues)
 {
     tztest::ProcessorFixture f;
-    f.processor->setParameterNormalised (1, 0.5f);
+    f.processor->getModel().setParameterNormalised (1, 0.5f);
     EXPECT_EQ (f.get ("hexa_pitch_step0"), 6.0f);
 
-    f.processor->setParameterNormalised (30, 1.0f);
+    f.processor->getModel().setParameterNormalised (30, 1.0f);
     EXPECT_EQ (f.get ("pattern_snapshot"), 11.0f);
 
-    f.processor->setParameterNormalised (53, 0.37f); // 8.88 semitones snaps to 9
+    f.processor->getModel().setParameterNormalised (53, 0.37f); // 8.88 semitones snaps to 9
     EXPECT_EQ (f.get ("global_transp"), 9.0f);
 
-    f.processor->setParameterNormalised (54, 0.37f); // continuous
+    f.processor->getModel().setParameterNormalised (54, 0.37f); // continuous
     EXPECT_FLOAT_EQ (f.get ("global_swing"), 0.37f);
 }
 
@@ -122,7 +122,7 @@ TEST (ParameterModel, NormalisedWritesScaleByRangeEndAndSnapSteppedValues)
 TEST (ParameterText, EveryValueReadsBackThroughItsText)
 {
     tztest::ProcessorFixture f;
-    const auto& params = f.processor->getParameterState().processor.getParameters();
+    const auto& params = f.processor->getModel().getParameterState().processor.getParameters();
     TzParamTable table;
 
     for (int i = 0; i < TzParamTable::numParameters; ++i)

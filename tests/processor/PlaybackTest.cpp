@@ -271,7 +271,7 @@ TEST (Patterns, SwitchingSavesTheLeftPatternAndLoadsTheChosenOne)
 
     EXPECT_EQ (f.get ("hexa_pitch_step3"), 0.0f);
     EXPECT_EQ (f.get ("hexa_prob1"), 1.0f);
-    EXPECT_DOUBLE_EQ (f.processor->getPatternStore().get (1, TzParamTable::indexOf ("hexa_pitch_step3")), (double) (9.0f / 12.0f));
+    EXPECT_DOUBLE_EQ (f.processor->getModel().getPatternStore().get (1, TzParamTable::indexOf ("hexa_pitch_step3")), (double) (9.0f / 12.0f));
 
     f.set ("pattern_snapshot", 1);
     EXPECT_EQ (f.get ("hexa_pitch_step3"), 9.0f);
@@ -284,17 +284,17 @@ TEST (Patterns, CopyAndPasteDuplicateTheSourceAsLastLeft)
 {
     ProcessorFixture f;
     f.set ("hexa_pitch_step1", 4);
-    f.processor->copyOrPastePattern (0);      // copy pattern 1
-    f.processor->copyOrPastePattern (1);      // paste onto itself: nothing
+    f.processor->getModel().copyOrPastePattern (0);      // copy pattern 1
+    f.processor->getModel().copyOrPastePattern (1);      // paste onto itself: nothing
     EXPECT_EQ (f.get ("hexa_pitch_step1"), 4.0f);
 
     f.set ("pattern_snapshot", 2);            // leaving pattern 1 stores its edit
-    f.processor->copyOrPastePattern (1);
+    f.processor->getModel().copyOrPastePattern (1);
     EXPECT_EQ (f.get ("hexa_pitch_step1"), 4.0f);
-    EXPECT_FLOAT_EQ ((float) f.processor->getPatternStore().get (2, TzParamTable::indexOf ("hexa_pitch_step1")), 4.0f / 12.0f);
+    EXPECT_FLOAT_EQ ((float) f.processor->getModel().getPatternStore().get (2, TzParamTable::indexOf ("hexa_pitch_step1")), 4.0f / 12.0f);
 
     f.set ("pattern_snapshot", 3);
-    f.processor->copyOrPastePattern (1);      // the same source onto pattern 4
+    f.processor->getModel().copyOrPastePattern (1);      // the same source onto pattern 4
     EXPECT_EQ (f.get ("hexa_pitch_step1"), 4.0f);
     EXPECT_EQ (f.processor->getEngine()->getUnit().getPattern (3).pitch[1].load(), 4);
 }
@@ -303,7 +303,7 @@ TEST (Editing, RandomiseResetAndInitialiseAll)
 {
     ProcessorFixture f;
     f.set ("hexa_prob1", 0.5f);
-    f.processor->randomizeHexaPitch (false);
+    f.processor->getModel().randomizeHexaPitch (false);
     int nonZero = 0;
     for (int p = 0; p <= 6; ++p)
     {
@@ -313,15 +313,15 @@ TEST (Editing, RandomiseResetAndInitialiseAll)
     }
     EXPECT_GT (nonZero, 0);
 
-    f.processor->randomizeHexaPitch (true);
+    f.processor->getModel().randomizeHexaPitch (true);
     for (int p = 0; p <= 6; ++p)
         EXPECT_EQ (f.get ("hexa_pitch_step" + juce::String (p)), 0.0f);
     EXPECT_FLOAT_EQ (f.get ("hexa_prob1"), 0.5f) << "reset touches the pitches only";
 
     f.set ("chainer_size", 9);
     f.set ("global_clock", 2);
-    f.processor->initializeAllParameters();
-    const auto& table = f.processor->getParamTable();
+    f.processor->getModel().initializeAllParameters();
+    const auto& table = f.processor->getModel().getParamTable();
     for (int i = 0; i < TzParamTable::numParameters; ++i)
         EXPECT_EQ (f.get (table.getId (i)), table.getDefault (i)) << table.getId (i);
 }
@@ -405,7 +405,7 @@ TEST (MidiKeyControl, BacklogOfPressesSetsEachControlOnceToItsLastPress)
     EXPECT_EQ (s.get ("pattern_snapshot"), (float) ((blocks - 1) % 12));
     EXPECT_EQ (s.get ("global_transp"), (float) ((blocks - 1) % 25));
     for (const auto* id : { "pattern_snapshot", "global_transp" })
-        EXPECT_EQ (counter.changes[s.processor->getParameterState().getParameter (id)->getParameterIndex()], 1) << id;
+        EXPECT_EQ (counter.changes[s.processor->getModel().getParameterState().getParameter (id)->getParameterIndex()], 1) << id;
 }
 
 TEST (Lv2Transport, CarriesTheLastPositionForwardWhenTheHostSendsNone)
@@ -485,11 +485,11 @@ TEST (Patterns, NormalisedWritesLandEvenRightAfterTheHostChangedTheParameter)
     // The host moves a value and, before the tree has caught up, a pattern switch or paste writes
     // the value the tree still holds: the parameter must follow the write all the same.
     ProcessorFixture f;
-    auto* pitch = f.processor->getParameterState().getParameter ("hexa_pitch_step2");
+    auto* pitch = f.processor->getModel().getParameterState().getParameter ("hexa_pitch_step2");
     pitch->setValueNotifyingHost (pitch->convertTo0to1 (7.0f));
     EXPECT_EQ (f.get ("hexa_pitch_step2"), 7.0f);
 
-    f.processor->setParameterNormalised (3, 0.0f);
+    f.processor->getModel().setParameterNormalised (3, 0.0f);
     EXPECT_EQ (f.get ("hexa_pitch_step2"), 0.0f);
     EXPECT_EQ (f.processor->getEngine()->getUnit().getPattern (0).pitch[2].load(), 0);
 }

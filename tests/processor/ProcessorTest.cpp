@@ -194,7 +194,7 @@ TEST (UndoGrouping, ChangesWithin50msFormOneStep)
     {
         ProcessorFixture f;
         tztest::pumpMessages (120);
-        auto& undo = f.processor->getUndoManager();
+        auto& undo = f.processor->getModel().getUndoManager();
         undo.clearUndoHistory();
 
         f.set ("hexa_pitch_step1", 5);
@@ -221,7 +221,7 @@ TEST (UndoGrouping, AnEndlessStreamStaysWithinItsBudgetAndItsLastStepsUndoExactl
     ProcessorFixture f;
     tztest::pumpMessages (120);
     auto& p = *f.processor;
-    auto& history = p.getUndoManager();
+    auto& history = p.getModel().getUndoManager();
     history.clearUndoHistory();
     const auto document = [&p] { return p.createStateDocument()->toString(); };
 
@@ -241,7 +241,7 @@ TEST (UndoGrouping, AnEndlessStreamStaysWithinItsBudgetAndItsLastStepsUndoExactl
         if (k % 2 == 0)
             f.set ("hexa_pitch_step1", (float) (k % 13));
         else
-            p.setParameterNormalised (TzParamTable::patternSnapshot, (float) ((k / 2) % 12) / 11.0f);
+            p.getModel().setParameterNormalised (TzParamTable::patternSnapshot, (float) ((k / 2) % 12) / 11.0f);
     }
 
     EXPECT_GT (transactionsStarted, 40);
@@ -250,17 +250,17 @@ TEST (UndoGrouping, AnEndlessStreamStaysWithinItsBudgetAndItsLastStepsUndoExactl
 
     const auto last = document();
     tztest::pumpMessages (120);
-    ASSERT_TRUE (p.canUndo());
-    p.undo();
+    ASSERT_TRUE (p.getModel().canUndo());
+    p.getModel().undo();
     EXPECT_EQ (document(), beforeLastTransaction);
-    p.redo();
+    p.getModel().redo();
     EXPECT_EQ (document(), last);
 
     // The oldest were dropped, yet more than the last one is kept.
     int undone = 0;
-    while (p.canUndo() && undone < transactionsStarted)
+    while (p.getModel().canUndo() && undone < transactionsStarted)
     {
-        p.undo();
+        p.getModel().undo();
         ++undone;
     }
     EXPECT_GT (undone, 8);
@@ -278,7 +278,7 @@ TEST (Construction, AnnouncesEveryParameterOnceWithItsDefault)
     EXPECT_EQ (engine.getChainer().getSize(), 4);
     EXPECT_EQ (engine.getUnit().getPattern (0).velocityB.load(), 1.0f);
     EXPECT_EQ (f.processor->getScaleMapTextValue().toString(), "0_0_1_1_2_2_3_3_4_4_5_5_6_6_7_7_8_8_9_9_10_10_11_11");
-    EXPECT_EQ (f.processor->getPatternStore(), TzPatternStore());
+    EXPECT_EQ (f.processor->getModel().getPatternStore(), TzPatternStore());
 }
 
 TEST (Transport, BeatAlignedStartWaitsForTheNextBeat)

@@ -98,7 +98,7 @@ TEST (Concurrency, ALateHostPatternSwitchFollowsTheParameterAsItNowStands)
         f.set ("hexa_pitch_step1", 9);
         const auto state = saveState (*f.processor);
 
-        auto* pattern = f.processor->getParameterState().getParameter ("pattern_snapshot");
+        auto* pattern = f.processor->getModel().getParameterState().getParameter ("pattern_snapshot");
         std::thread ([&f, pattern]
         {
             juce::AudioBuffer<float> audio (2, 0);
@@ -106,13 +106,13 @@ TEST (Concurrency, ALateHostPatternSwitchFollowsTheParameterAsItNowStands)
             f.processor->processBlock (audio, midi);   // this thread is now the audio thread
             pattern->setValueNotifyingHost (10.0f / 11.0f);
         }).join();
-        EXPECT_EQ (f.processor->getCurrentPattern(), 2) << "the switch waits for the message thread";
+        EXPECT_EQ (f.processor->getModel().getCurrentPattern(), 2) << "the switch waits for the message thread";
 
         c.moveBack (f, state);
         f.processor->carryOutDeferredWork();
 
         EXPECT_EQ ((int) f.get ("pattern_snapshot"), 2);
-        EXPECT_EQ (f.processor->getCurrentPattern(), 2);
+        EXPECT_EQ (f.processor->getModel().getCurrentPattern(), 2);
         EXPECT_EQ ((int) f.get ("hexa_pitch_step1"), 9);
     }
 }
@@ -190,7 +190,7 @@ struct HostThreadLife
         std::vector<juce::RangedAudioParameter*> parameters;
         for (auto* p : processor->getParameters())
             parameters.push_back (dynamic_cast<juce::RangedAudioParameter*> (p));
-        auto* pattern = processor->getParameterState().getParameter ("pattern_snapshot");
+        auto* pattern = processor->getModel().getParameterState().getParameter ("pattern_snapshot");
 
         std::atomic<bool> stop { false };
         std::thread audio ([&]

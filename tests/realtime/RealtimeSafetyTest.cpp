@@ -149,12 +149,12 @@ TEST (AudioThread, NeitherAllocatesNorLocksWhilePlaying)
         // What the audio thread deferred did reach the message thread.
         if (c.traffic == tzrt::hostPatternSwitches)
         {
-            EXPECT_EQ (f.processor->getCurrentPattern(), host.getLastPatternSwitch());
+            EXPECT_EQ (f.processor->getModel().getCurrentPattern(), host.getLastPatternSwitch());
         }
 
         if ((c.traffic & tzrt::midiKeyNotes) != 0 && (c.traffic & tzrt::hostPatternSwitches) == 0)
         {
-            EXPECT_EQ (f.processor->getCurrentPattern(), host.getLastPatternKey() - 36);
+            EXPECT_EQ (f.processor->getModel().getCurrentPattern(), host.getLastPatternKey() - 36);
             EXPECT_EQ ((int) f.get ("global_transp"), host.getLastTransposeKey() - 60);
         }
     }

@@ -69,7 +69,7 @@ TEST (StateChunk, DocumentHoldsExactlyTheKnownAttributesAndTwelvePatterns)
 {
     EditedProcessor edited;
     const auto document = documentOf (*edited.processor);
-    const auto& ids = edited.processor->getParamIds();
+    const auto& ids = edited.processor->getModel().getParamIds();
 
     juce::StringArray expected { "pluginVersion", "presetName", "lastPresetFolder" };
     expected.addArray (ids);
@@ -109,8 +109,8 @@ TEST (StateRoundTrip, EveryParameterAndAllTwelvePatternsSurvive)
 
     EXPECT_TRUE (sameState (*source.processor, *target.processor));
     for (int i = 0; i < TzParamTable::numParameters; ++i)
-        EXPECT_EQ (source.processor->getParameterNormalised (i), target.processor->getParameterNormalised (i))
-            << source.processor->getParamIds()[i];
+        EXPECT_EQ (source.processor->getModel().getParameterNormalised (i), target.processor->getModel().getParameterNormalised (i))
+            << source.processor->getModel().getParamIds()[i];
 
     // Every pattern, shown by switching to it, holds what the source's pattern held; the played
     // records are the same.
@@ -119,8 +119,8 @@ TEST (StateRoundTrip, EveryParameterAndAllTwelvePatternsSurvive)
         source.set ("pattern_snapshot", (float) p);
         target.set ("pattern_snapshot", (float) p);
         for (int i = 1; i <= 29; ++i)
-            ASSERT_EQ (source.processor->getParameterNormalised (i), target.processor->getParameterNormalised (i))
-                << "pattern " << p + 1 << ", " << source.processor->getParamIds()[i];
+            ASSERT_EQ (source.processor->getModel().getParameterNormalised (i), target.processor->getModel().getParameterNormalised (i))
+                << "pattern " << p + 1 << ", " << source.processor->getModel().getParamIds()[i];
 
         const auto& a = source.processor->getEngine()->getUnit().getPattern (p);
         const auto& b = target.processor->getEngine()->getUnit().getPattern (p);
@@ -346,7 +346,7 @@ TEST (StateRestore, NumbersBeyondTheRangeAreHeldToItsEnds)
 
     ProcessorFixture target;
     restore (*target.processor, *document);
-    EXPECT_EQ (1.0f, target.processor->getParameterNormalised (target.processor->getParamTable().indexOf ("global_transp")));
+    EXPECT_EQ (1.0f, target.processor->getModel().getParameterNormalised (target.processor->getModel().getParamTable().indexOf ("global_transp")));
     EXPECT_EQ (0.0f, target.get ("global_swing"));
     EXPECT_EQ (12, target.processor->getEngine()->getUnit().getPattern (1).pitch[0].load());
 }

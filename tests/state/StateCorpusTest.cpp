@@ -52,7 +52,7 @@ std::map<juce::String, juce::MemoryBlock> buildCase (int caseNumber)
     tztest::ProcessorFixture f (7000 + caseNumber);
     auto& processor = *f.processor;
     auto& parameters = processor.getParameters();
-    const auto& table = processor.getParamTable();
+    const auto& table = processor.getModel().getParamTable();
     juce::Random random (1000 + caseNumber);
 
     // Several patterns edited, each after a switch to it; then a few more edits, those of the

@@ -95,7 +95,7 @@ struct EditedProcessor : ProcessorFixture
 
     EditedProcessor()
     {
-        const auto& table = processor->getParamTable();
+        const auto& table = processor->getModel().getParamTable();
         for (int p = 0; p < TzPatternStore::numPatterns; ++p)
         {
             set ("pattern_snapshot", (float) p);

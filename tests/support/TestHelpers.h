@@ -74,14 +74,14 @@ struct ProcessorFixture
     // Sets a parameter in its own units, the way the editor or a preset does.
     void set (const juce::String& id, float value)
     {
-        const int index = processor->getParamTable().indexOf (id);
+        const int index = processor->getModel().getParamTable().indexOf (id);
         jassert (index >= 0);
-        processor->setParameterNormalised (index, value / processor->getParamTable().getRangeEnd (index));
+        processor->getModel().setParameterNormalised (index, value / processor->getModel().getParamTable().getRangeEnd (index));
     }
 
     float get (const juce::String& id) const
     {
-        return processor->getParameterState().getRawParameterValue (id)->load();
+        return processor->getModel().getParameterState().getRawParameterValue (id)->load();
     }
 
     TemporaryFolder settings;

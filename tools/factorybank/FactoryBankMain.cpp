@@ -16,10 +16,10 @@ namespace
 {
 void set (TzorvaneAudioProcessor& processor, const juce::String& id, float value)
 {
-    const auto& table = processor.getParamTable();
+    const auto& table = processor.getModel().getParamTable();
     const int index = table.indexOf (id);
     jassert (index >= 0 && value >= 0.0f && value <= table.getRangeEnd (index));
-    processor.setParameterNormalised (index, value / table.getRangeEnd (index));
+    processor.getModel().setParameterNormalised (index, value / table.getRangeEnd (index));
 }
 
 template <size_t n>

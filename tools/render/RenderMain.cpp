@@ -23,7 +23,7 @@ int fail (const juce::String& message)
 // Applies "--set id=value" in the parameter's own units; empty on success.
 juce::String applySetting (TzorvaneAudioProcessor& processor, const juce::String& id, const juce::String& valueText)
 {
-    const auto& table = processor.getParamTable();
+    const auto& table = processor.getModel().getParamTable();
     const int index = table.indexOf (id);
     if (index < 0)
         return "unknown parameter id '" + id + "'";
@@ -39,7 +39,7 @@ juce::String applySetting (TzorvaneAudioProcessor& processor, const juce::String
     if (value < 0.0 || value > rangeEnd)
         return "the value of " + id + " must lie between 0 and " + juce::String (rangeEnd) + ", not " + trimmed;
 
-    processor.setParameterNormalised (index, (float) (value / rangeEnd));
+    processor.getModel().setParameterNormalised (index, (float) (value / rangeEnd));
     return {};
 }
 
@@ -54,11 +54,11 @@ juce::String restorePreset (TzorvaneAudioProcessor& processor, const juce::Strin
 // The pitch classes the notes can take: the scale at its root, moved by the transposition.
 std::array<bool, 12> pitchClassesPlayed (TzorvaneAudioProcessor& processor)
 {
-    const auto& table = processor.getParamTable();
+    const auto& table = processor.getModel().getParamTable();
     const auto valueOf = [&] (const char* id)
     {
         const int index = table.indexOf (id);
-        return juce::roundToInt (processor.getParameterNormalised (index) * table.getRangeEnd (index));
+        return juce::roundToInt (processor.getModel().getParameterNormalised (index) * table.getRangeEnd (index));
     };
 
     TzScaleQuantizer quantizer;

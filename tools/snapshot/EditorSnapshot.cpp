@@ -26,8 +26,8 @@ void runMessageLoop (int milliseconds)
 
 void setParameter (TzorvaneAudioProcessor& processor, const juce::String& id, float value)
 {
-    const int index = processor.getParamTable().indexOf (id);
-    processor.setParameterNormalised (index, value / processor.getParamTable().getRangeEnd (index));
+    const int index = processor.getModel().getParamTable().indexOf (id);
+    processor.getModel().setParameterNormalised (index, value / processor.getModel().getParamTable().getRangeEnd (index));
 }
 
 // Plays a six-slot chain of patterns 1, 3, 5, ... at sixteenth notes, one pattern per bar, and

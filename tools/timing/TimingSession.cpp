@@ -17,8 +17,8 @@ namespace
 {
 void setParameter (TzorvaneAudioProcessor& processor, const char* id, float value)
 {
-    const int index = processor.getParamTable().indexOf (id);
-    processor.setParameterNormalised (index, value / processor.getParamTable().getRangeEnd (index));
+    const int index = processor.getModel().getParamTable().indexOf (id);
+    processor.getModel().setParameterNormalised (index, value / processor.getModel().getParamTable().getRangeEnd (index));
 }
 
 std::vector<std::int64_t> noteOnSamples (const std::vector<TzHostSimulator::TimedMessage>& output)
