@@ -73,8 +73,8 @@ std::string fingerprint (TzorvaneAudioProcessor& processor)
         text += number;
     };
 
-    text += "name=" + processor.getPresetName().toStdString() + "|current=" + processor.lastPresetFolder.toStdString()
-          + "|save=" + processor.lastSaveFolder.toStdString() + "|location=" + processor.getPresetLocation().toStdString();
+    text += "name=" + processor.getSettings().getPresetName().toStdString() + "|current=" + processor.getSettings().lastPresetFolder.toStdString()
+          + "|save=" + processor.getSettings().lastSaveFolder.toStdString() + "|location=" + processor.getSettings().getPresetLocation().toStdString();
     add ("|pattern=%d|", processor.getModel().getCurrentPattern());
 
     for (int i = 0; i < TzParamTable::numParameters; ++i)
@@ -232,7 +232,7 @@ std::string checkPresetFile (const std::uint8_t* data, std::size_t size)
         return {};
     }
 
-    if (processor.lastPresetFolder != file.getFullPathName())
+    if (processor.getSettings().lastPresetFolder != file.getFullPathName())
         return "a loaded preset did not become the current preset";
 
     return checkAccepted (processor);

@@ -217,7 +217,7 @@ juce::PopupMenu TzMainMenuHandler::buildPresetMenu (const juce::File& folder)
     menu.addSeparator();
 
     const auto userPresets = presetLibrary.buildPresetMenu (folder);
-    if (processor.getPresetLocation().isEmpty())
+    if (processor.getSettings().getPresetLocation().isEmpty())
         menu.addItem (-1, noPresetFolderText, false);
     else if (! folder.isDirectory())
         menu.addItem (-1, folderNotFoundText, false);
@@ -358,20 +358,20 @@ void TzMainMenuHandler::initializePreset()
 
 void TzMainMenuHandler::choosePresetFolder()
 {
-    const Desktop::FileRequest request { presetFolderChooserTitle, processor.getPresetFolderChooserStart(), {},
+    const Desktop::FileRequest request { presetFolderChooserTitle, processor.getSettings().getPresetFolderChooserStart(), {},
                                          juce::FileBrowserComponent::openMode
                                              | juce::FileBrowserComponent::canSelectDirectories };
 
     desktop->chooseFile (request, [self = juce::WeakReference<TzMainMenuHandler> (this)] (const juce::File& chosen)
     {
         if (self != nullptr && chosen != juce::File())
-            self->processor.setPresetLocation (chosen.getFullPathName());
+            self->processor.getSettings().setPresetLocation (chosen.getFullPathName());
     });
 }
 
 void TzMainMenuHandler::openPresetFolder()
 {
-    if (processor.getPresetLocation().isEmpty())
+    if (processor.getSettings().getPresetLocation().isEmpty())
         return;
 
     const auto folder = getPresetFolder();

@@ -42,8 +42,8 @@ TzorvaneAudioProcessorEditor::TzorvaneAudioProcessorEditor (TzorvaneAudioProcess
     guiMain = std::make_unique<TzOrvane_GuiMain> (audioProcessor.getModel().getParameterState(), this,
                                                   audioProcessor.getStepPositionValue(),
                                                   audioProcessor.getChainerSlotValue(),
-                                                  audioProcessor.getScaleMapTextValue(),
-                                                  audioProcessor.getPresetNameValue());
+                                                  audioProcessor.getSettings().getScaleMapTextValue(),
+                                                  audioProcessor.getSettings().getPresetNameValue());
     addAndMakeVisible (*guiMain);
 
     auto& clipHandle = guiMain->getPluginMenuPanel().getClipDragHandle();
@@ -64,7 +64,7 @@ TzorvaneAudioProcessorEditor::TzorvaneAudioProcessorEditor (TzorvaneAudioProcess
 
     // The stored size is what the corner last produced; a hand-edited file cannot open the
     // window beyond the limits.
-    const auto [storedWidth, storedHeight] = audioProcessor.getWindowSize();
+    const auto [storedWidth, storedHeight] = audioProcessor.getSettings().getWindowSize();
     setSize (juce::jlimit (minimumWidth, maximumWidth, storedWidth), juce::jlimit (minimumHeight, maximumHeight, storedHeight));
 
     // Opening at the stored size is no resize by the user: nothing is written.
@@ -133,7 +133,7 @@ void TzorvaneAudioProcessorEditor::timerCallback (int timerID)
         return;
 
     stopTimer (sizeSettleTimer);
-    audioProcessor.setWindowSize (getWidth(), getHeight());
+    audioProcessor.getSettings().setWindowSize (getWidth(), getHeight());
 }
 
 //==============================================================================================
@@ -206,7 +206,7 @@ void TzorvaneAudioProcessorEditor::showPresetMenuFor (juce::Button& button)
 
 void TzorvaneAudioProcessorEditor::stepPresetAndLoad (bool forward)
 {
-    const int id = stepPreset (forward, audioProcessor.lastPresetFolder, getPresetFolder());
+    const int id = stepPreset (forward, audioProcessor.getSettings().lastPresetFolder, getPresetFolder());
 
     if (isPresetId (id))
         handleMenuResult (id);

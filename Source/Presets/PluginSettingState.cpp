@@ -31,7 +31,7 @@ int readWholeNumber (const juce::String& text)
 PluginSettingState::PluginSettingState (const juce::File& folder)
     : settingsFolder (folder)
 {
-    refreshScaleMapText();
+    scaleMapText = displayQuantizer.getMapText();
 }
 
 juce::File PluginSettingState::defaultSettingsFolder()
@@ -171,4 +171,12 @@ void PluginSettingState::setWindowSize (int width, int height)
     windowWidth = width;
     windowHeight = height;
     saveWindowSize();
+}
+
+void PluginSettingState::showScale (int root, int scale)
+{
+    displayQuantizer.root = root;
+    displayQuantizer.scale = scale;
+    displayQuantizer.recalculate();
+    scaleMapText = displayQuantizer.getMapText();
 }

@@ -13,7 +13,6 @@ public:
     // The settings live in `settingsFolder`; the plug-in passes the per-user application-data
     // folder's "Velmora", tests pass a folder of their own.
     explicit PluginSettingState (const juce::File& settingsFolder = defaultSettingsFolder());
-    virtual ~PluginSettingState() = default;
 
     static juce::File defaultSettingsFolder();
     static juce::File defaultPresetFolder();
@@ -52,12 +51,9 @@ public:
     juce::String lastPresetFolder;
     juce::String lastSaveFolder;
 
-protected:
-    // Display copy of the quantizer; the processor keeps it in step with the root and scale
-    // parameters and refreshes the map text from it.
-    void refreshScaleMapText()                          { scaleMapText = displayQuantizer.getMapText(); }
-
-    TzScaleQuantizer displayQuantizer;
+    // The scale map text shows this root and scale (message thread: the text is a juce::Value
+    // the editor listens to). The processor keeps it in step with the root and scale parameters.
+    void showScale (int root, int scale);
 
 private:
     enum class Attributes { windowSize, presetLocation };
@@ -65,6 +61,7 @@ private:
     std::unique_ptr<juce::XmlElement> readSettingsElement (const juce::File& file) const;
     static bool writeSettingsElement (const juce::File& file, const juce::XmlElement& element);
 
+    TzScaleQuantizer displayQuantizer;
     juce::File settingsFolder;
     juce::Value presetName { juce::var ("Preset") };
     juce::Value presetLocation { juce::var (juce::String()) };

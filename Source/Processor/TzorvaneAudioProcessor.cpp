@@ -22,7 +22,7 @@ static_assert (TzParamTable::numParameters <= 64, "one bit per parameter in para
 //   periodically for an instance with nothing to do.
 TzorvaneAudioProcessor::TzorvaneAudioProcessor (const juce::File& settingsFolderToUse)
     : juce::AudioProcessor (BusesProperties().withOutput ("Output", juce::AudioChannelSet::stereo(), true)),
-      PluginSettingState (settingsFolderToUse)
+      settings (settingsFolderToUse)
 {
     engine = std::make_unique<TzOrvane_MainEngine>();
     engine->setPlayedNoteRecorder (&playedNotes);
@@ -49,7 +49,7 @@ TzorvaneAudioProcessor::TzorvaneAudioProcessor (const juce::File& settingsFolder
         engine->getUnit().setPatternParameter (pattern, parameterIndex, (float) (normalised * TzParamTable::getRangeEnd (parameterIndex)));
     });
 
-    loadSettings();
+    settings.loadSettings();
 
     if (juce::PluginHostType().isCubase())
         engine->setAlignStartToBeat (true);
@@ -270,10 +270,7 @@ void TzorvaneAudioProcessor::parameterChanged (int parameterIndex, float newValu
 
 void TzorvaneAudioProcessor::refreshScaleDisplay()
 {
-    displayQuantizer.root = displayRoot.load();
-    displayQuantizer.scale = displayScale.load();
-    displayQuantizer.recalculate();
-    refreshScaleMapText();
+    settings.showScale (displayRoot.load(), displayScale.load());
 }
 
 int TzorvaneAudioProcessor::carryOutDeferredWork()
@@ -331,8 +328,8 @@ std::unique_ptr<juce::XmlElement> TzorvaneAudioProcessor::createStateDocument()
     // The version text read as a number stops at the second point (1.1), narrowed to float.
     const float versionNumber = (float) juce::String (JucePlugin_VersionString).getDoubleValue();
     document->setAttribute ("pluginVersion", tzstate::formatNumber ((double) versionNumber));
-    document->setAttribute ("presetName", getPresetName());
-    document->setAttribute ("lastPresetFolder", lastPresetFolder);
+    document->setAttribute ("presetName", settings.getPresetName());
+    document->setAttribute ("lastPresetFolder", settings.lastPresetFolder);
 
     model.writeToDocument (*document);
 
@@ -341,7 +338,7 @@ std::unique_ptr<juce::XmlElement> TzorvaneAudioProcessor::createStateDocument()
 
 TzPresetTarget TzorvaneAudioProcessor::presetTarget()
 {
-    return { *this,
+    return { settings,
              [this] { return createStateDocument(); },
              [this] (const juce::XmlElement& document) { restoreFromDocument (document); },
              [this] { model.initializeAllParameters(); } };
@@ -351,8 +348,8 @@ void TzorvaneAudioProcessor::restoreFromDocument (const juce::XmlElement& docume
 {
     model.restoreFromDocument (document.hasTagName ("TZORVANEFREE") ? &document : nullptr, [this, &document]
     {
-        setPresetName (document.getStringAttribute ("presetName"));
-        lastPresetFolder = document.getStringAttribute ("lastPresetFolder");
+        settings.setPresetName (document.getStringAttribute ("presetName"));
+        settings.lastPresetFolder = document.getStringAttribute ("lastPresetFolder");
     });
 }
 

@@ -18,10 +18,9 @@
 #include <memory>
 
 // The object the host talks to. It makes no sound: it owns the sequencer engine and hands it
-// every block, owns the parameter model and carries the settings state, routes parameter
-// changes, and collects incoming notes for the MIDI key control.
+// every block, owns the parameter model and the settings state, routes parameter changes, and
+// collects incoming notes for the MIDI key control.
 class TzorvaneAudioProcessor : public juce::AudioProcessor,
-                               public PluginSettingState,
                                private TzParamBase::Listener,
                                // tells whether the CLAP wrapper made this processor
                                public clap_juce_extensions::clap_properties
@@ -59,6 +58,10 @@ public:
     // The parameters, the twelve patterns and their undo history.
     TzParamBase& getModel()                                          { return model; }
     const TzParamBase& getModel() const                              { return model; }
+
+    // The per-user settings, the preset name and path, and the scale map text.
+    PluginSettingState& getSettings()                                { return settings; }
+    const PluginSettingState& getSettings() const                    { return settings; }
 
     // Message thread: carries out at once what the audio thread handed over (switches, MIDI key
     // notes, changes to record for undo), closes a quiet undo transaction and publishes the
@@ -104,6 +107,7 @@ private:
     void undoTransactionOpened() override;
     void handWorkToMessageThread();
 
+    PluginSettingState settings;
     TzParamBase model { *this };
     std::unique_ptr<TzOrvane_MainEngine> engine;
     std::unique_ptr<TzStandaloneTransport> standaloneTransport;

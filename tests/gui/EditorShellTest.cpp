@@ -183,7 +183,7 @@ TEST (EditorShell, AHeightOnlyChangeWritesNothing)
     tztest::pumpMessages (700);
 
     EXPECT_FALSE (watch.written());
-    EXPECT_EQ (e.processor->getWindowSize(), std::make_pair (900, 392));
+    EXPECT_EQ (e.processor->getSettings().getWindowSize(), std::make_pair (900, 392));
 }
 
 TEST (EditorShell, PaintsItsDarkBorderAroundTheFrame)

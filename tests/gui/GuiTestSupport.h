@@ -151,7 +151,7 @@ namespace guitest
         {
             presetFolder = fixture.settings.folder.getChildFile ("Presets");
             presetFolder.createDirectory();
-            fixture.processor->setPresetLocation (presetFolder.getFullPathName());
+            fixture.processor->getSettings().setPresetLocation (presetFolder.getFullPathName());
             openEditor();
         }
 

@@ -194,7 +194,7 @@ TEST_F (MainMenu, ResetWindowSizeReturnsToTheDefaultAndStoresIt)
     editor->setTopLeftPosition (30, 40);
     editor->setSize (1200, 522);
     tztest::pumpMessages (650);
-    ASSERT_EQ (processor().getWindowSize(), std::make_pair (1200, 522));
+    ASSERT_EQ (processor().getSettings().getWindowSize(), std::make_pair (1200, 522));
 
     editor->handleMenuResult (Ids::resetWindowSizeId);
     EXPECT_EQ (editor->getBounds(), juce::Rectangle<int> (30, 40, 900, 392));
@@ -221,7 +221,7 @@ TEST_F (MainMenu, InitializeResetsEveryParameterAndNamesThePresetInitStar)
     EXPECT_EQ (fixture.get ("chainer_size"), 3.0f);
     EXPECT_EQ (fixture.get ("global_clock"), 5.0f);
     EXPECT_EQ (presetText(), "init*");
-    EXPECT_TRUE (processor().lastPresetFolder.isEmpty());
+    EXPECT_TRUE (processor().getSettings().lastPresetFolder.isEmpty());
 
     // No current preset now: the steppers do nothing, and "Save" asks for a new file.
     const auto before = stateText();
@@ -244,14 +244,14 @@ TEST_F (MainMenu, SetPresetFolderAsksForAFolderAndStoresTheChoice)
 
     // Cancelled: nothing changes.
     request.answer ({});
-    EXPECT_EQ (processor().getPresetLocation(), presetFolder.getFullPathName());
+    EXPECT_EQ (processor().getSettings().getPresetLocation(), presetFolder.getFullPathName());
 
     const auto chosen = fixture.settings.folder.getChildFile ("Chosen");
     chosen.createDirectory();
     editor->handleMenuResult (Ids::setPresetFolderId);
     desktop->takeFileRequest().answer (chosen);
 
-    EXPECT_EQ (processor().getPresetLocation(), chosen.getFullPathName());
+    EXPECT_EQ (processor().getSettings().getPresetLocation(), chosen.getFullPathName());
     const auto settings = juce::XmlDocument::parse (guitest::settingsFileIn (fixture.settings.folder));
     ASSERT_NE (settings, nullptr);
     EXPECT_EQ (settings->getStringAttribute ("presetLocation"), chosen.getFullPathName());
@@ -276,7 +276,7 @@ TEST_F (MainMenu, OpenPresetFolder)
     EXPECT_EQ (m.owner, editor.get());
 
     // No folder set: nothing at all.
-    processor().setPresetLocation ({});
+    processor().getSettings().setPresetLocation ({});
     desktop->messages.clear();
     editor->handleMenuResult (Ids::openPresetFolderId);
     EXPECT_EQ (desktop->openedFolders.size(), 1u);
@@ -303,22 +303,22 @@ TEST_F (MainMenu, SaveAsWritesTheTypedNameWithThePresetExtension)
         EXPECT_EQ (request.request.flags, juce::FileBrowserComponent::saveMode | juce::FileBrowserComponent::canSelectFiles
                                               | juce::FileBrowserComponent::warnAboutOverwriting);
         // No "Save as" yet in this run: the preset folder, proposing the current preset's name.
-        EXPECT_EQ (request.request.start, presetFolder.getChildFile (processor().getPresetName() + ".tzpreset"));
+        EXPECT_EQ (request.request.start, presetFolder.getChildFile (processor().getSettings().getPresetName() + ".tzpreset"));
 
         const auto sub = presetFolder.getChildFile ("Mine");
         request.answer (sub.getChildFile (c.typed));
 
         const auto written = sub.getChildFile (c.written);
         EXPECT_TRUE (written.existsAsFile());
-        EXPECT_EQ (processor().lastPresetFolder, written.getFullPathName());
-        EXPECT_EQ (processor().lastSaveFolder, sub.getFullPathName());
+        EXPECT_EQ (processor().getSettings().lastPresetFolder, written.getFullPathName());
+        EXPECT_EQ (processor().getSettings().lastSaveFolder, sub.getFullPathName());
         tztest::pumpMessages (20);
         EXPECT_EQ (presetText(), written.getFileNameWithoutExtension());
 
         // The next "Save as" starts where this one saved, proposing the name just saved.
         editor->handleMenuResult (Ids::saveAsId);
         EXPECT_EQ (desktop->takeFileRequest().request.start, sub.getChildFile (written.getFileNameWithoutExtension() + ".tzpreset"));
-        processor().lastSaveFolder = {};
+        processor().getSettings().lastSaveFolder = {};
     }
     EXPECT_TRUE (desktop->questions.empty());
 }
@@ -363,7 +363,7 @@ TEST_F (MainMenu, SaveAsksBeforeOverwritingTheCurrentPreset)
     writeExampleFolder();
     choosePreset ("A");
     const auto file = presetFolder.getChildFile ("A.tzpreset");
-    ASSERT_EQ (processor().lastPresetFolder, file.getFullPathName());
+    ASSERT_EQ (processor().getSettings().lastPresetFolder, file.getFullPathName());
     const auto oldText = file.loadFileAsString();
     fixture.set ("global_transp", 21.0f);
 
@@ -392,7 +392,7 @@ TEST_F (MainMenu, AFailedSaveIsReported)
     // A "folder" that is a file: nothing can be written below it.
     const auto blocker = presetFolder.getChildFile ("blocker");
     blocker.replaceWithText ("not a folder");
-    const auto nameBefore = processor().getPresetName();
+    const auto nameBefore = processor().getSettings().getPresetName();
 
     editor->handleMenuResult (Ids::saveAsId);
     desktop->takeFileRequest().answer (blocker.getChildFile ("Lead"));
@@ -400,8 +400,8 @@ TEST_F (MainMenu, AFailedSaveIsReported)
     ASSERT_EQ (desktop->messages.size(), 1u);
     EXPECT_TRUE (desktop->messages[0].message.text.startsWith ("Could not save preset: "));
     EXPECT_EQ (desktop->messages[0].message.icon, juce::MessageBoxIconType::WarningIcon);
-    EXPECT_EQ (processor().getPresetName(), nameBefore);
-    EXPECT_TRUE (processor().lastPresetFolder.isEmpty());
+    EXPECT_EQ (processor().getSettings().getPresetName(), nameBefore);
+    EXPECT_TRUE (processor().getSettings().lastPresetFolder.isEmpty());
 }
 
 //==============================================================================
@@ -417,7 +417,7 @@ TEST_F (MainMenu, PresetMenuListsSubfoldersThenPresetsAndLoadsTheChoice)
     tztest::pumpMessages (20);
     EXPECT_EQ (presetText(), "bee");                       // the name stored inside the file
     EXPECT_EQ (fixture.get ("global_transp"), 3.0f);
-    EXPECT_EQ (processor().lastPresetFolder, presetFolder.getChildFile ("b.tzpreset").getFullPathName());
+    EXPECT_EQ (processor().getSettings().lastPresetFolder, presetFolder.getChildFile ("b.tzpreset").getFullPathName());
 }
 
 // Without presets of the user's own the menu still opens on the factory bank; a line in place of
@@ -438,7 +438,7 @@ TEST_F (MainMenu, PresetMenuSaysWhyThereAreNoPresetsOfTheFolder)
     for (const auto& c : cases)
     {
         SCOPED_TRACE (c.message);
-        processor().setPresetLocation (c.location);
+        processor().getSettings().setPresetLocation (c.location);
         click (button);
 
         auto request = desktop->takeMenu();
@@ -501,7 +501,7 @@ TEST_F (MainMenu, FactoryPresetsLoadStepAndSaveIntoThePresetFolderOnly)
     EXPECT_TRUE (after.contains (proposal.getRelativePathFrom (fixture.settings.folder) + " " + juce::String (proposal.getSize())));
     after.removeString (proposal.getRelativePathFrom (fixture.settings.folder) + " " + juce::String (proposal.getSize()));
     EXPECT_EQ (after, before) << "nothing but the new preset file is written";
-    EXPECT_EQ (processor().lastPresetFolder, proposal.getFullPathName());
+    EXPECT_EQ (processor().getSettings().lastPresetFolder, proposal.getFullPathName());
 }
 
 // A first start: the preset folder named in the settings does not exist. "Save as..." creates it
@@ -510,8 +510,8 @@ TEST_F (MainMenu, FactoryPresetsLoadStepAndSaveIntoThePresetFolderOnly)
 TEST_F (MainMenu, FirstSaveCreatesThePresetFolderAndIsListedAtOnce)
 {
     const auto fresh = fixture.settings.folder.getChildFile ("Documents/Velmora/TZ-Orvane_free");
-    processor().setPresetLocation (fresh.getFullPathName());
-    processor().setPresetName ("My Lead");
+    processor().getSettings().setPresetLocation (fresh.getFullPathName());
+    processor().getSettings().setPresetName ("My Lead");
     ASSERT_FALSE (fresh.exists());
 
     editor->handleMenuResult (Ids::saveAsId);
@@ -570,7 +570,7 @@ TEST_F (MainMenu, StepButtonsDoNothingWithoutACurrentPresetOrPresets)
     const auto loaded = stateText();
     const auto emptyFolder = fixture.settings.folder.getChildFile ("Empty");
     emptyFolder.createDirectory();
-    processor().setPresetLocation (emptyFolder.getFullPathName());
+    processor().getSettings().setPresetLocation (emptyFolder.getFullPathName());
     clickCommand ("preset_right");
     EXPECT_EQ (stateText(), loaded);
     EXPECT_TRUE (desktop->nothingAsked());
@@ -608,7 +608,7 @@ TEST_F (MainMenu, AnswersAfterTheEditorClosedDoNothing)
     auto overwrite = desktop->takeQuestion();
 
     const auto before = stateText();
-    const auto location = processor().getPresetLocation();
+    const auto location = processor().getSettings().getPresetLocation();
     const auto fileText = presetFolder.getChildFile ("A.tzpreset").loadFileAsString();
     closeEditor();
 
@@ -620,7 +620,7 @@ TEST_F (MainMenu, AnswersAfterTheEditorClosedDoNothing)
     tztest::pumpMessages (20);
 
     EXPECT_EQ (stateText(), before);
-    EXPECT_EQ (processor().getPresetLocation(), location);
+    EXPECT_EQ (processor().getSettings().getPresetLocation(), location);
     EXPECT_FALSE (presetFolder.getChildFile ("Late.tzpreset").exists());
     EXPECT_EQ (presetFolder.getChildFile ("A.tzpreset").loadFileAsString(), fileText);
     EXPECT_TRUE (desktop->nothingAsked());

@@ -120,11 +120,11 @@ TEST_F (PluginMenuPanel, ShowsThePresetNameAndKeepsItWhenTheNameIsEmptied)
 {
     EXPECT_EQ (presetText(), "Preset");
 
-    processor().setPresetName ("Dark Arp");
+    processor().getSettings().setPresetName ("Dark Arp");
     tztest::pumpMessages (20);
     EXPECT_EQ (presetText(), "Dark Arp");
 
-    processor().setPresetName ({});
+    processor().getSettings().setPresetName ({});
     tztest::pumpMessages (20);
     EXPECT_EQ (presetText(), "Dark Arp");
 }
@@ -132,13 +132,13 @@ TEST_F (PluginMenuPanel, ShowsThePresetNameAndKeepsItWhenTheNameIsEmptied)
 TEST_F (PluginMenuPanel, OpensWithTheCurrentPresetName)
 {
     closeEditor();
-    processor().setPresetName ("Lead 2");
+    processor().getSettings().setPresetName ("Lead 2");
     openEditor();
     EXPECT_EQ (presetText(), "Lead 2");
 
     // An empty name (a state without one) leaves the button's own text.
     closeEditor();
-    processor().setPresetName ({});
+    processor().getSettings().setPresetName ({});
     openEditor();
     EXPECT_EQ (presetText(), "Preset");
 }

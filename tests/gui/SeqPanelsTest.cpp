@@ -19,7 +19,7 @@ namespace
         std::unique_ptr<TzOrvane_SeqPanel_Main> makePanel (juce::Rectangle<int> area = paneltest::defaultFrame.seqArea)
         {
             auto panel = std::make_unique<TzOrvane_SeqPanel_Main> (parameters(), &commands, stepPosition,
-                                                                   fixture.processor->getScaleMapTextValue());
+                                                                   fixture.processor->getSettings().getScaleMapTextValue());
             panel->setBounds (area.withZeroOrigin());
             panel->setVisible (true);
             settle();

@@ -16,7 +16,7 @@ namespace
         std::unique_ptr<TzOrvane_SettingPanel_Main> makePanel (juce::Rectangle<int> area)
         {
             auto panel = std::make_unique<TzOrvane_SettingPanel_Main> (parameters(), &commands, chainerSlot,
-                                                                       fixture.processor->getScaleMapTextValue());
+                                                                       fixture.processor->getSettings().getScaleMapTextValue());
             panel->setBounds (area.withZeroOrigin());
             panel->setVisible (true);
             settle();

@@ -277,7 +277,7 @@ TEST (Construction, AnnouncesEveryParameterOnceWithItsDefault)
     EXPECT_EQ (engine.getClock().getStepsPerChainSlot(), 16);
     EXPECT_EQ (engine.getChainer().getSize(), 4);
     EXPECT_EQ (engine.getUnit().getPattern (0).velocityB.load(), 1.0f);
-    EXPECT_EQ (f.processor->getScaleMapTextValue().toString(), "0_0_1_1_2_2_3_3_4_4_5_5_6_6_7_7_8_8_9_9_10_10_11_11");
+    EXPECT_EQ (f.processor->getSettings().getScaleMapTextValue().toString(), "0_0_1_1_2_2_3_3_4_4_5_5_6_6_7_7_8_8_9_9_10_10_11_11");
     EXPECT_EQ (f.processor->getModel().getPatternStore(), TzPatternStore());
 }
 

@@ -14,7 +14,7 @@ struct Bank : tztest::ProcessorFixture
 {
     Bank()
     {
-        processor->setPresetLocation (folder.getFullPathName());
+        processor->getSettings().setPresetLocation (folder.getFullPathName());
         folder.createDirectory();
     }
 
@@ -54,8 +54,8 @@ TEST (FactoryBank, EveryPresetRestoresExactlyToItsDocumentAndChunkWithoutWriting
         ASSERT_NE (stored, nullptr);
         ASSERT_TRUE (b.library.loadPresetNamed ("factory:" + entry.name).wasOk());
 
-        EXPECT_EQ (b.processor->getPresetName(), entry.name);
-        EXPECT_EQ (b.processor->lastPresetFolder, "factory:" + entry.name);
+        EXPECT_EQ (b.processor->getSettings().getPresetName(), entry.name);
+        EXPECT_EQ (b.processor->getSettings().lastPresetFolder, "factory:" + entry.name);
         EXPECT_EQ (b.processor->createStateDocument()->toString(), stored->toString());
 
         // Through the host's chunk into another instance, and back out unchanged.
@@ -95,7 +95,7 @@ TEST (FactoryBank, MenuListsEveryPresetUnderItsCategoryAndItsIdLoadsIt)
 
     const int last = TzPresetLibrary::factoryBaseId + bankSize() - 1;
     ASSERT_TRUE (b.library.loadPreset (last).wasOk());
-    EXPECT_EQ (b.processor->getPresetName(), tzfactory::entries().back().name);
+    EXPECT_EQ (b.processor->getSettings().getPresetName(), tzfactory::entries().back().name);
 
     for (const int id : { TzPresetLibrary::factoryBaseId - 1, last + 1 })
         EXPECT_FALSE (TzPresetLibrary::isFactoryId (id)) << id;
@@ -120,7 +120,7 @@ TEST (FactoryBank, StepsThroughTheBankWithWrapAroundAndLeavesTheFileListAlone)
         const int id = b.library.stepPreset (s.forward, s.from, b.folder);
         EXPECT_EQ (id, TzPresetLibrary::factoryBaseId + s.expected);
         ASSERT_TRUE (b.library.loadPreset (id).wasOk());
-        EXPECT_EQ (b.processor->lastPresetFolder, tzfactory::pathOf (s.expected));
+        EXPECT_EQ (b.processor->getSettings().lastPresetFolder, tzfactory::pathOf (s.expected));
     }
 
     // The preset files keep their own round.
@@ -143,12 +143,12 @@ TEST (FactoryBank, SavingAFactoryPresetWritesANewFileInThePresetFolderOnly)
 
     ASSERT_TRUE (b.library.savePresetAs (proposal).wasOk());
     EXPECT_EQ (b.folder.findChildFiles (juce::File::findFilesAndDirectories, true).size(), 1);
-    EXPECT_EQ (b.processor->lastPresetFolder, proposal.getFullPathName());
+    EXPECT_EQ (b.processor->getSettings().lastPresetFolder, proposal.getFullPathName());
 
     // The copy is the user's own preset; the factory preset is as it was.
     EXPECT_EQ (tzfactory::documentText (index), stored);
     ASSERT_TRUE (b.library.loadPresetFile (proposal).wasOk());
-    EXPECT_EQ (b.processor->getPresetName(), tzfactory::entries()[3].name);
+    EXPECT_EQ (b.processor->getSettings().getPresetName(), tzfactory::entries()[3].name);
 }
 
 TEST (FactoryBank, UnknownNamesLoadNothing)

@@ -16,7 +16,7 @@ struct Presets : tztest::ProcessorFixture
 {
     Presets()
     {
-        processor->setPresetLocation (folder.getFullPathName());
+        processor->getSettings().setPresetLocation (folder.getFullPathName());
     }
 
     juce::File save (const juce::String& relativePath, float pitch = 1.0f)
@@ -53,7 +53,7 @@ struct Presets : tztest::ProcessorFixture
         return outline;
     }
 
-    juce::String name() const     { return processor->getPresetName(); }
+    juce::String name() const     { return processor->getSettings().getPresetName(); }
 
     TemporaryFolder presets;
     juce::File folder { presets.folder.getChildFile ("Presets") };
@@ -112,7 +112,7 @@ TEST (PresetList, MissingOrUnsetFolderListsNothing)
         EXPECT_TRUE (p.library.getPresetFiles().isEmpty());
     }
 
-    p.processor->setPresetLocation ("");
+    p.processor->getSettings().setPresetLocation ("");
     EXPECT_EQ (juce::File(), p.library.getPresetFolder());
 }
 
@@ -129,9 +129,9 @@ TEST (PresetStep, WrapsAtBothEndsFromTheCurrentPreset)
     ASSERT_TRUE (p.library.loadPreset (right).wasOk());
     EXPECT_EQ (7.0f, p.get ("hexa_pitch_step0"));
     EXPECT_EQ (juce::String ("x"), p.name());
-    EXPECT_EQ (x.getFullPathName(), p.processor->lastPresetFolder);
+    EXPECT_EQ (x.getFullPathName(), p.processor->getSettings().lastPresetFolder);
 
-    const int left = p.library.stepPreset (false, p.processor->lastPresetFolder, p.folder);
+    const int left = p.library.stepPreset (false, p.processor->getSettings().lastPresetFolder, p.folder);
     EXPECT_EQ (3, left);
     ASSERT_TRUE (p.library.loadPreset (left).wasOk());
     EXPECT_EQ (3.0f, p.get ("hexa_pitch_step0"));
@@ -171,10 +171,10 @@ TEST (PresetLoad, ShowsTheNameStoredInTheFile)
     ASSERT_TRUE (original.moveFileTo (renamed));
 
     p.set ("hexa_pitch_step0", 0.0f);
-    p.processor->setPresetName ("something else");
+    p.processor->getSettings().setPresetName ("something else");
     ASSERT_TRUE (p.library.loadPresetFile (renamed).wasOk());
     EXPECT_EQ (juce::String ("Warm Pad"), p.name());
-    EXPECT_EQ (renamed.getFullPathName(), p.processor->lastPresetFolder);
+    EXPECT_EQ (renamed.getFullPathName(), p.processor->getSettings().lastPresetFolder);
     EXPECT_EQ (4.0f, p.get ("hexa_pitch_step0"));
 }
 
@@ -209,8 +209,8 @@ TEST (PresetLoad, FilesThatAreNoPresetOfOursChangeNothing)
     const auto gone = p.folder.getChildFile ("gone.tzpreset");
 
     p.set ("hexa_pitch_step0", 2.0f);
-    p.processor->setPresetName ("Current");
-    p.processor->lastPresetFolder = good.getFullPathName();
+    p.processor->getSettings().setPresetName ("Current");
+    p.processor->getSettings().lastPresetFolder = good.getFullPathName();
     const auto before = fingerprint (*p.processor);
 
     for (const auto& file : { garbage, empty, foreign, cut, folder, gone })
@@ -264,7 +264,7 @@ TEST (PresetSave, OverwritesTheLoadedPresetAfterNamingIt)
     ASSERT_TRUE (other.library.loadPresetFile (file).wasOk());
     EXPECT_EQ (10.0f, other.get ("hexa_pitch_step0"));
     EXPECT_EQ (juce::String ("Lead"), other.name());
-    EXPECT_EQ (file.getFullPathName(), other.processor->lastPresetFolder);
+    EXPECT_EQ (file.getFullPathName(), other.processor->getSettings().lastPresetFolder);
 }
 
 // The current preset path comes from the host project, which can come from anyone: "Save" only
@@ -286,7 +286,7 @@ TEST (PresetSave, OverwritesNothingButAnExistingPresetFile)
 
     for (const auto& path : paths)
     {
-        p.processor->lastPresetFolder = path;
+        p.processor->getSettings().lastPresetFolder = path;
         EXPECT_EQ (juce::File(), p.library.getFileToOverwrite()) << path;
     }
 
@@ -305,7 +305,7 @@ TEST (PresetSave, OverwritesNothingButAnExistingPresetFile)
     juce::MemoryBlock chunk;
     juce::AudioProcessor::copyXmlToBinary (*document, chunk);
     p.processor->setStateInformation (chunk.getData(), (int) chunk.getSize());
-    EXPECT_EQ (notes.getFullPathName(), p.processor->lastPresetFolder);
+    EXPECT_EQ (notes.getFullPathName(), p.processor->getSettings().lastPresetFolder);
     EXPECT_EQ (juce::File(), p.library.getFileToOverwrite());
 }
 
@@ -334,8 +334,8 @@ TEST (PresetSaveAs, AddsTheExtensionUnlessTheNameEndsInIt)
         const auto written = p.folder.getChildFile (c.written);
         EXPECT_TRUE (written.existsAsFile());
         EXPECT_EQ (written.getFileNameWithoutExtension(), p.name());
-        EXPECT_EQ (written.getFullPathName(), p.processor->lastPresetFolder);
-        EXPECT_EQ (written.getParentDirectory().getFullPathName(), p.processor->lastSaveFolder);
+        EXPECT_EQ (written.getFullPathName(), p.processor->getSettings().lastPresetFolder);
+        EXPECT_EQ (written.getParentDirectory().getFullPathName(), p.processor->getSettings().lastSaveFolder);
         EXPECT_EQ (written.getParentDirectory(), p.library.getSaveAsStartFolder());
 
         const auto stored = juce::parseXML (written);
@@ -365,13 +365,13 @@ TEST (PresetInitialize, DefaultsAndNoCurrentPreset)
 
     p.library.initializePreset();
     EXPECT_EQ (juce::String ("init*"), p.name());
-    EXPECT_EQ (juce::String (""), p.processor->lastPresetFolder);
+    EXPECT_EQ (juce::String (""), p.processor->getSettings().lastPresetFolder);
     EXPECT_EQ (5.0f, p.get ("global_clock"));
     EXPECT_EQ (3.0f, p.get ("chainer_size"));
     EXPECT_EQ (12.0f, p.get ("global_transp"));
     EXPECT_EQ (2.0f, p.get ("global_goct"));
     EXPECT_EQ (juce::File(), p.library.getFileToOverwrite());
-    EXPECT_EQ (0, p.library.stepPreset (true, p.processor->lastPresetFolder, p.folder));
+    EXPECT_EQ (0, p.library.stepPreset (true, p.processor->getSettings().lastPresetFolder, p.folder));
     EXPECT_TRUE (a.existsAsFile());
 }
 

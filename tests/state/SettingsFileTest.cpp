@@ -74,8 +74,8 @@ TEST (SettingsFile, TheProcessorReadsItsSettingsFolderWhenConstructed)
     SettingsFolder s;
     s.write ("<TZORVANEFREE presetLocation=\"/my/presets\" window_width=\"1100\" window_height=\"479\"/>");
     TzorvaneAudioProcessor processor (s.folder);
-    EXPECT_EQ (juce::String ("/my/presets"), processor.getPresetLocation());
-    EXPECT_EQ (std::make_pair (1100, 479), processor.getWindowSize());
+    EXPECT_EQ (juce::String ("/my/presets"), processor.getSettings().getPresetLocation());
+    EXPECT_EQ (std::make_pair (1100, 479), processor.getSettings().getWindowSize());
 }
 
 TEST (SettingsFile, StoredWidthDecidesTheSize)

@@ -60,13 +60,13 @@ int main (int argc, char** argv)
     if (stateOf (processor) != reference)
         return fail ("the settings file changed the state");
 
-    const auto [width, height] = processor.getWindowSize();
+    const auto [width, height] = processor.getSettings().getWindowSize();
     if (refused)
     {
         if (width != 900 || height != 392)
             return fail ("a refused settings file did not leave the default size: " + juce::String (width) + " x " + juce::String (height));
-        if (processor.getPresetLocation() != PluginSettingState::defaultPresetFolder().getFullPathName())
-            return fail ("a refused settings file did not leave the default preset folder: " + processor.getPresetLocation());
+        if (processor.getSettings().getPresetLocation() != PluginSettingState::defaultPresetFolder().getFullPathName())
+            return fail ("a refused settings file did not leave the default preset folder: " + processor.getSettings().getPresetLocation());
     }
     else if (width <= 0)
     {

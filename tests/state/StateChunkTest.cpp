@@ -255,7 +255,7 @@ TEST (StateRestore, ChunksThatHoldNoDocumentOfOursChangeNothing)
     ProcessorFixture target;
     target.set ("hexa_pitch_step2", 7.0f);
     target.set ("global_transp", 3.0f);
-    target.processor->setPresetName ("Kept");
+    target.processor->getSettings().setPresetName ("Kept");
     const auto before = fingerprint (*target.processor);
 
     for (const auto& c : cases)
@@ -294,7 +294,7 @@ TEST (StateRestore, ReadsUtf8TextAsWritten)
 
     ProcessorFixture target;
     restore (*target.processor, chunk);
-    EXPECT_EQ (juce::String (juce::CharPointer_UTF8 ("B\xc3\xa4ss \xe2\x82\xac \xf0\x9d\x84\x9e")), target.processor->getPresetName());
+    EXPECT_EQ (juce::String (juce::CharPointer_UTF8 ("B\xc3\xa4ss \xe2\x82\xac \xf0\x9d\x84\x9e")), target.processor->getSettings().getPresetName());
 }
 
 // The reader takes back whatever JUCE's writer escapes, and the rest of XML the format can hold:
@@ -303,10 +303,10 @@ TEST (StateRestore, ReadsEscapedTextCommentsAndReferences)
 {
     const juce::String name ("a \"quoted\" <tag> & 'apostrophe'\nnew line\ttab \xe2\x82\xac");
     ProcessorFixture source;
-    source.processor->setPresetName (juce::CharPointer_UTF8 (name.toRawUTF8()));
+    source.processor->getSettings().setPresetName (juce::CharPointer_UTF8 (name.toRawUTF8()));
     ProcessorFixture target;
     restore (*target.processor, chunkOf (*source.processor));
-    EXPECT_EQ (source.processor->getPresetName(), target.processor->getPresetName());
+    EXPECT_EQ (source.processor->getSettings().getPresetName(), target.processor->getSettings().getPresetName());
 
     const std::string text = "<!-- saved by hand --><TZORVANEFREE presetName='x&#65;&#x42;&lt;' >\n"
                              "  <!-- store --><snapshot_hexa/>\n</TZORVANEFREE >\n<!-- end -->\n";
@@ -315,7 +315,7 @@ TEST (StateRestore, ReadsEscapedTextCommentsAndReferences)
     chunk.append (length, 4);
     chunk.append (text.data(), text.size() + 1);
     restore (*target.processor, chunk);
-    EXPECT_EQ (juce::String ("xAB<"), target.processor->getPresetName());
+    EXPECT_EQ (juce::String ("xAB<"), target.processor->getSettings().getPresetName());
 }
 
 // Numbers are held to the range whatever their size: beyond double's range as much as inside it.

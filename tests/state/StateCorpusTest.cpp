@@ -69,10 +69,10 @@ std::map<juce::String, juce::MemoryBlock> buildCase (int caseNumber)
         if (const int i = random.nextInt (table.numParameters); i != TzParamTable::patternSnapshot)
             setAsHost (*parameters[i], random.nextFloat());
 
-    processor.setPresetName (presetNameFor (random, caseNumber));
-    processor.lastPresetFolder = "/corpus/presets/Case " + juce::String (caseNumber) + ".tzpreset";
-    processor.setPresetLocation ("/corpus/presets/" + juce::String (random.nextInt (1000)));
-    processor.setWindowSize (600 + random.nextInt (1200), 300 + random.nextInt (600));
+    processor.getSettings().setPresetName (presetNameFor (random, caseNumber));
+    processor.getSettings().lastPresetFolder = "/corpus/presets/Case " + juce::String (caseNumber) + ".tzpreset";
+    processor.getSettings().setPresetLocation ("/corpus/presets/" + juce::String (random.nextInt (1000)));
+    processor.getSettings().setWindowSize (600 + random.nextInt (1200), 300 + random.nextInt (600));
 
     std::map<juce::String, juce::MemoryBlock> result;
     processor.getStateInformation (result["chunk"]);
@@ -90,7 +90,7 @@ std::map<juce::String, juce::MemoryBlock> buildCase (int caseNumber)
     const auto presetFile = f.settings.folder.getChildFile ("Case " + juce::String (caseNumber));
     EXPECT_TRUE (library.savePresetAs (presetFile).wasOk());
     result["preset"] = withoutFolder (TzPresetLibrary::withPresetExtension (presetFile));
-    result["settings"] = withoutFolder (processor.getSettingFile());
+    result["settings"] = withoutFolder (processor.getSettings().getSettingFile());
 
     // Two bars at a tempo of the case's own, every event as its sample and bytes.
     TzHostSimulator host (processor, 44100.0, 1024);

@@ -111,8 +111,8 @@ struct EditedProcessor : ProcessorFixture
             set (table.getId (i), distinctValue (table, i, 3));
 
         set ("seqtype", 4.0f);
-        processor->setPresetName ("Edited");
-        processor->lastPresetFolder = "/presets/Edited.tzpreset";
+        processor->getSettings().setPresetName ("Edited");
+        processor->getSettings().lastPresetFolder = "/presets/Edited.tzpreset";
     }
 };
 } // namespace tzstatetest

@@ -72,8 +72,8 @@ std::unique_ptr<juce::XmlElement> makeDocument (const tzbank::Recipe& r, const j
             set (processor, "chainer_step" + juce::String ((int) slot + 1), (float) r.chain[slot]);
     }
 
-    processor.setPresetName (r.name);
-    processor.lastPresetFolder = tzfactory::pathPrefix + juce::String (r.name);
+    processor.getSettings().setPresetName (r.name);
+    processor.getSettings().lastPresetFolder = tzfactory::pathPrefix + juce::String (r.name);
     return processor.createStateDocument();
 }
 
