@@ -3,7 +3,7 @@
 
 #include "PanelTestSupport.h"
 
-#include "Gui/TzOrvane_SettingPanel_PatternChainnerMidiKey.h"
+#include "Gui/Settings/TzOrvane_SettingPanel_PatternChainnerMidiKey.h"
 
 using paneltest::PanelTest;
 

@@ -2,10 +2,10 @@
 
 #include "PanelTestSupport.h"
 
-#include "Gui/TzMainMenuHandler.h"
-#include "Gui/TzOrvane_GuiMain.h"
-#include "Gui/TzPluginMenuPanel.h"
-#include "Gui/TzorvaneAudioProcessorEditor.h"
+#include "Gui/Editor/TzMainMenuHandler.h"
+#include "Gui/Editor/TzOrvane_GuiMain.h"
+#include "Gui/Editor/TzPluginMenuPanel.h"
+#include "Gui/Editor/TzorvaneAudioProcessorEditor.h"
 
 #include <deque>
 

@@ -4,8 +4,8 @@
 
 #include "PanelTestSupport.h"
 
-#include "Gui/TzOrvane_SeqPanel_Main.h"
-#include "Gui/TzOrvane_SeqPanel_SeqModeButton.h"
+#include "Gui/Sequencer/TzOrvane_SeqPanel_Main.h"
+#include "Gui/Sequencer/TzOrvane_SeqPanel_SeqModeButton.h"
 
 using paneltest::PanelTest;
 

@@ -3,8 +3,8 @@
 
 #include "PanelTestSupport.h"
 
-#include "Gui/TzOrvane_SettingPanel_Main.h"
-#include "Gui/TzRootScalePanel.h"
+#include "Gui/Settings/TzOrvane_SettingPanel_Main.h"
+#include "Gui/Settings/TzRootScalePanel.h"
 
 using paneltest::PanelTest;
 

@@ -1,7 +1,7 @@
 #include "support/TestHelpers.h"
 #include "Standalone/TzStandaloneTransportStrip.h"
 #include "gui/PanelTestSupport.h"
-#include "Gui/TzMainMenuHandler.h"
+#include "Gui/Editor/TzMainMenuHandler.h"
 
 #include <gtest/gtest.h>
 

@@ -1,0 +1,244 @@
+#include "Gui/Editor/TzorvaneAudioProcessorEditor.h"
+#include "Gui/Editor/TzTooltips.h"
+#include "Gui/Controls/TzValueBubble.h"
+#include "Gui/Common/TzLayoutMath.h"
+
+#include "Gui/Editor/TzOrvane_GuiMain.h"
+#include "Gui/Editor/TzPluginMenuPanel.h"
+
+
+namespace
+{
+// The main looks of the open editors, oldest first. The desktop's default look must be one of
+// them while any editor is open: JUCE resolves every font through the default look, so falling
+// back to JUCE's own while another editor is still open would take the embedded fonts from it.
+juce::Array<TzCLAF_Main*>& openEditorLooks()
+{
+    static juce::Array<TzCLAF_Main*> looks;
+    return looks;
+}
+
+void giveColoursForAlertsAndPlainButtons (TzCLAF_Main& look)
+{
+    look.setColour (juce::AlertWindow::backgroundColourId, juce::Colour (0x90006a6c));
+    look.setColour (juce::AlertWindow::textColourId, juce::Colour (0xbbffffff));
+    look.setColour (juce::AlertWindow::outlineColourId, juce::Colour (0xffffffff));
+    look.setColour (juce::TextButton::buttonColourId, juce::Colour (0x0035e3c3));
+    look.setColour (juce::TextButton::buttonOnColourId, juce::Colour (0x0035e3c3));
+    look.setColour (juce::TextButton::textColourOffId, juce::Colour (0xbbffffff));
+    look.setColour (juce::TextButton::textColourOnId, juce::Colour (0x00e9fcf8));
+}
+} // namespace
+
+TzorvaneAudioProcessorEditor::TzorvaneAudioProcessorEditor (TzorvaneAudioProcessor& processorToUse)
+    : TzMainMenuHandler (processorToUse),
+      juce::AudioProcessorEditor (processorToUse),
+      audioProcessor (processorToUse)
+{
+    giveColoursForAlertsAndPlainButtons (mainLookAndFeel);
+    openEditorLooks().add (&mainLookAndFeel);
+    TzCLAF_Main::installAsDefault (&mainLookAndFeel);
+
+    guiMain = std::make_unique<TzOrvane_GuiMain> (audioProcessor.getParameterState(), this,
+                                                  audioProcessor.getStepPositionValue(),
+                                                  audioProcessor.getChainerSlotValue(),
+                                                  audioProcessor.getScaleMapTextValue(),
+                                                  audioProcessor.getPresetNameValue());
+    addAndMakeVisible (*guiMain);
+
+    auto& clipHandle = guiMain->getPluginMenuPanel().getClipDragHandle();
+    clipHandle.writeClip = [this] (juce::File& file) { return writeDragClip (file); };
+    clipHandle.onFailure = [this] (const juce::String& why) { showFailure (why); };
+
+    resizer = std::make_unique<juce::ResizableCornerComponent> (this, &constrainer);
+    addAndMakeVisible (*resizer);
+
+    // Inside the plug-in window, not as desktop windows of their own: hosts embed the editor.
+    tztooltips::apply (*guiMain);
+    tooltipWindow = std::make_unique<juce::TooltipWindow> (this);
+    tzvaluebubbles::enable (*guiMain, audioProcessor.getParameterState(), *this);
+
+    constrainer.setSizeLimits (minimumWidth, minimumHeight,
+                               juce::jmax (minimumWidth, maximumWidth), juce::jmax (minimumHeight, maximumHeight));
+    constrainer.setFixedAspectRatio ((double) aspectRatio);
+
+    // The stored size is what the corner last produced; a hand-edited file cannot open the
+    // window beyond the limits.
+    const auto [storedWidth, storedHeight] = audioProcessor.getWindowSize();
+    setSize (juce::jlimit (minimumWidth, maximumWidth, storedWidth), juce::jlimit (minimumHeight, maximumHeight, storedHeight));
+
+    // Opening at the stored size is no resize by the user: nothing is written.
+    stopTimer (sizeSettleTimer);
+}
+
+TzorvaneAudioProcessorEditor::~TzorvaneAudioProcessorEditor()
+{
+    stopTimer (sizeSettleTimer);
+    cancelPendingUpdate();
+
+    auto& looks = openEditorLooks();
+    looks.removeFirstMatchingValue (&mainLookAndFeel);
+
+    if (&juce::LookAndFeel::getDefaultLookAndFeel() == &mainLookAndFeel)
+        TzCLAF_Main::installAsDefault (looks.isEmpty() ? nullptr : looks.getLast());
+
+    tooltipWindow.reset();
+    resizer.reset();
+    guiMain.reset();
+}
+
+//==============================================================================================
+TzorvaneAudioProcessorEditor::Layout TzorvaneAudioProcessorEditor::calculateLayout (int width, int height)
+{
+    const auto w = (float) width;
+    const auto h = (float) height;
+
+    const int dx = juce::jmax (2, tzlayout::rnd (w * 0.0022f));
+    const int dy = juce::jmax (2, tzlayout::rnd (h * 0.0088f));
+    const int d = tzlayout::rnd (w * 0.0223f);
+
+    return { juce::Rectangle<int> (width, height).reduced (dx, dy), { width - d, height - d, d, d } };
+}
+
+void TzorvaneAudioProcessorEditor::layOut()
+{
+    mainBounds = getLocalBounds();
+    const auto layout = calculateLayout (getWidth(), getHeight());
+    guiMain->setBounds (layout.frame);
+    resizer->setBounds (layout.corner);
+}
+
+void TzorvaneAudioProcessorEditor::resized()
+{
+    layOut();
+
+    // Dragging the corner resizes many times a second; the settings file is written once the
+    // size has settled.
+    startTimer (sizeSettleTimer, sizeSettleMs);
+}
+
+void TzorvaneAudioProcessorEditor::handleAsyncUpdate()
+{
+    layOut();
+}
+
+void TzorvaneAudioProcessorEditor::paint (juce::Graphics& g)
+{
+    g.fillAll (juce::Colour (0xff111111));
+}
+
+void TzorvaneAudioProcessorEditor::timerCallback (int timerID)
+{
+    if (timerID != sizeSettleTimer)
+        return;
+
+    stopTimer (sizeSettleTimer);
+    audioProcessor.setWindowSize (getWidth(), getHeight());
+}
+
+//==============================================================================================
+void TzorvaneAudioProcessorEditor::buttonClicked (juce::Button* button)
+{
+    if (button == nullptr)
+        return;
+
+    const auto id = button->getComponentID();
+    if (id == "undo")
+    {
+        if (audioProcessor.canUndo())
+            audioProcessor.undo();
+    }
+    else if (id == "redo")
+    {
+        if (audioProcessor.canRedo())
+            audioProcessor.redo();
+    }
+    else if (id == "menu")
+    {
+        showMenuFor (*button);
+    }
+    else if (id == "preset")
+    {
+        showPresetMenuFor (*button);
+    }
+    else if (id == "preset_left" || id == "preset_right")
+    {
+        stepPresetAndLoad (id == "preset_right");
+    }
+    else if (id == "rnd_hexa_pitch" || id == "rst_hexa_pitch")
+    {
+        audioProcessor.randomizeHexaPitch (id == "rst_hexa_pitch");
+    }
+    else if (id == "copy_pattern" || id == "paste_pattern")
+    {
+        audioProcessor.copyOrPastePattern (id == "copy_pattern" ? 0 : 1);
+    }
+}
+
+void TzorvaneAudioProcessorEditor::showMenuFor (juce::Button& button)
+{
+    button.setState (juce::Button::buttonNormal);
+
+    showMainMenu (getWidth(), getHeight(), button,
+                  [this, safeButton = juce::Component::SafePointer<juce::Button> (&button)] (int result)
+                  {
+                      // Runs only while the editor exists (the handler checks).
+                      if (result > 0)
+                          handleMenuResult (result);
+
+                      if (safeButton != nullptr)
+                          safeButton->setState (juce::Button::buttonNormal);
+                  });
+}
+
+void TzorvaneAudioProcessorEditor::showPresetMenuFor (juce::Button& button)
+{
+    showPresetMenu (getWidth(), getHeight(), button, getPresetFolder(),
+                    [this, safeButton = juce::Component::SafePointer<juce::Button> (&button)] (int result)
+                    {
+                        if (result > 0)
+                            handleMenuResult (result);
+
+                        if (safeButton != nullptr)
+                            safeButton->setState (juce::Button::buttonNormal);
+                    });
+}
+
+void TzorvaneAudioProcessorEditor::stepPresetAndLoad (bool forward)
+{
+    const int id = stepPreset (forward, audioProcessor.lastPresetFolder, getPresetFolder());
+
+    if (isPresetId (id))
+        handleMenuResult (id);
+}
+
+void TzorvaneAudioProcessorEditor::handleMenuResult (int itemId)
+{
+    switch (itemId)
+    {
+        case saveId:              savePreset(); break;
+        case saveAsId:            savePresetAs(); break;
+        case initializeId:        initializePreset(); break;
+        case setPresetFolderId:   choosePresetFolder(); break;
+        case openPresetFolderId:  if (guiMain != nullptr) openPresetFolder(); break;
+        case resetWindowSizeId:   setSize (PluginSettingState::defaultWindowWidth, PluginSettingState::defaultWindowHeight); break;
+        case visitSiteId:         openWebLink (TzWebLinks::site); break;
+        case manualPageId:        openWebLink (TzWebLinks::manual); break;
+        case bugReportId:         openWebLink (TzWebLinks::contact); break;
+        case aboutId:             showAbout(); break;
+        default:
+            if (itemId > captureBaseId && itemId <= captureBaseId + 16)
+                captureMidi (itemId - captureBaseId);
+            else if (itemId > renderBaseId && itemId <= renderBaseId + 16)
+                renderMidi (itemId - renderBaseId);
+            else if (itemId >= 0)
+                loadPreset (itemId);
+            break;
+    }
+}
+
+void TzorvaneAudioProcessorEditor::renderProgressChanged (float share)
+{
+    if (guiMain != nullptr)
+        guiMain->getPluginMenuPanel().getClipDragHandle().setProgress (share);
+}
