@@ -3,7 +3,7 @@
 #include "Model/TzParamTable.h"
 
 TzPatternChainnerPanel::TzPatternChainnerPanel (juce::AudioProcessorValueTreeState& parameters,
-                                                juce::Button::Listener* commandListener, juce::Value chainerSlot)
+                                                const TzCommandRunner& runCommand, juce::Value chainerSlot)
 {
     const auto accent = palette.colourPattern;
 
@@ -33,14 +33,15 @@ TzPatternChainnerPanel::TzPatternChainnerPanel (juce::AudioProcessorValueTreeSta
     {
         button->setLookAndFeel (&flatPushButtonLook);
         button->getProperties().set (TzCLAF_FlatPushButton::widestTextProperty, pasteButton.getButtonText());
-        if (commandListener != nullptr)
-            button->addListener (commandListener);
         button->setColour (juce::TextButton::buttonOnColourId, accent.brighter (0.15f));
         button->setColour (juce::TextButton::buttonColourId, accent.withAlpha (0.15f));
         button->setColour (juce::TextButton::textColourOnId, palette.colourBase);
         button->setColour (juce::TextButton::textColourOffId, accent.withAlpha (0.8f));
         addAndMakeVisible (button);
     }
+
+    tzcommands::wire (copyButton, TzEditorCommand::copyPattern, runCommand);
+    tzcommands::wire (pasteButton, TzEditorCommand::pastePattern, runCommand);
 
     patternSelector = std::make_unique<TzOrvane_SettingPanel_PatternButton>();
     addAndMakeVisible (*patternSelector);

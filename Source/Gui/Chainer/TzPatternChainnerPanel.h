@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Gui/Common/TzEditorCommands.h"
 #include "Gui/Common/TzOrvane_GuiCommon.h"
 #include "Gui/Chainer/TzOrvane_SettingPanel_PatternButton.h"
 #include "Gui/Chainer/TzPatternChainnerUnit.h"
@@ -11,7 +12,7 @@
 class TzPatternChainnerPanel : public TzOrvane_GuiCommon
 {
 public:
-    TzPatternChainnerPanel (juce::AudioProcessorValueTreeState& parameters, juce::Button::Listener* commandListener,
+    TzPatternChainnerPanel (juce::AudioProcessorValueTreeState& parameters, const TzCommandRunner& runCommand,
                             juce::Value chainerSlot);
     ~TzPatternChainnerPanel() override;
 

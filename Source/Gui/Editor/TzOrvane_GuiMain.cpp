@@ -17,18 +17,18 @@ juce::Rectangle<int> fromEdges (int x, int width, int top, int bottom)
 } // namespace
 
 TzOrvane_GuiMain::TzOrvane_GuiMain (juce::AudioProcessorValueTreeState& parameters,
-                                    juce::Button::Listener* commandListener, juce::Value stepPosition,
+                                    const TzCommandRunner& runCommand, juce::Value stepPosition,
                                     juce::Value chainerSlot, juce::Value scaleMapText, juce::Value presetName)
 {
     addAndMakeVisible (seqModeSelector);
 
-    pluginMenuPanel = std::make_unique<TzPluginMenuPanel> (parameters, commandListener, presetName);
+    pluginMenuPanel = std::make_unique<TzPluginMenuPanel> (parameters, runCommand, presetName);
     addAndMakeVisible (*pluginMenuPanel);
 
-    seqPanelMain = std::make_unique<TzOrvane_SeqPanel_Main> (parameters, commandListener, stepPosition, scaleMapText);
+    seqPanelMain = std::make_unique<TzOrvane_SeqPanel_Main> (parameters, runCommand, stepPosition, scaleMapText);
     addAndMakeVisible (*seqPanelMain);
 
-    settingPanelMain = std::make_unique<TzOrvane_SettingPanel_Main> (parameters, commandListener, chainerSlot, scaleMapText);
+    settingPanelMain = std::make_unique<TzOrvane_SettingPanel_Main> (parameters, runCommand, chainerSlot, scaleMapText);
     addAndMakeVisible (*settingPanelMain);
 
     seqPanelMain->setSeqType (seqModeSelector.getSeqType());

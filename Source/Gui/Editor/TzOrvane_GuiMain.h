@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Gui/Common/TzEditorCommands.h"
 #include "Gui/Common/TzOrvane_GuiCommon.h"
 #include "Gui/Sequencer/TzOrvane_SeqPanel_SeqModeButton.h"
 
@@ -19,7 +20,7 @@ class TzOrvane_SettingPanel_Main;
 class TzOrvane_GuiMain : public TzOrvane_GuiCommon
 {
 public:
-    TzOrvane_GuiMain (juce::AudioProcessorValueTreeState& parameters, juce::Button::Listener* commandListener,
+    TzOrvane_GuiMain (juce::AudioProcessorValueTreeState& parameters, const TzCommandRunner& runCommand,
                       juce::Value stepPosition, juce::Value chainerSlot, juce::Value scaleMapText,
                       juce::Value presetName);
     ~TzOrvane_GuiMain() override;

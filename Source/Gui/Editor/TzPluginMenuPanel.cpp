@@ -3,21 +3,28 @@
 #include "Model/TzParamTable.h"
 
 TzPluginMenuPanel::TzPluginMenuPanel (juce::AudioProcessorValueTreeState& parameters,
-                                      juce::Button::Listener* commandListener, juce::Value presetNameToShow)
+                                      const TzCommandRunner& runCommand, juce::Value presetNameToShow)
     : presetName (presetNameToShow)
 {
-    setUpButton (versionLabel, juce::String ("ver ") + JucePlugin_VersionString, {}, menuButton2Look, nullptr);
+    setUpButton (versionLabel, juce::String ("ver ") + JucePlugin_VersionString, {}, menuButton2Look);
     versionLabel.setInterceptsMouseClicks (false, false);
 
-    setUpButton (menuButton, "Menu", "menu", menuButton2Look, commandListener);
-    setUpButton (presetButton, defaultPresetText, "preset", menuButton2Look, commandListener);
-    setUpButton (previousButton, "<", "preset_left", menuButton2Look, commandListener);
-    setUpButton (nextButton, ">", "preset_right", menuButton2Look, commandListener);
-    setUpButton (undoButton, "Undo", "undo", undoRedoButtonLook, commandListener);
-    setUpButton (redoButton, "Redo", "redo", undoRedoButtonLook, commandListener);
+    setUpButton (menuButton, "Menu", "menu", menuButton2Look);
+    setUpButton (presetButton, defaultPresetText, "preset", menuButton2Look);
+    setUpButton (previousButton, "<", "preset_left", menuButton2Look);
+    setUpButton (nextButton, ">", "preset_right", menuButton2Look);
+    setUpButton (undoButton, "Undo", "undo", undoRedoButtonLook);
+    setUpButton (redoButton, "Redo", "redo", undoRedoButtonLook);
     addAndMakeVisible (clipDragHandle);
-    setUpButton (midiMuteButton, "Midi Mute", {}, midiMuteLearnButtonLook, nullptr);
+    setUpButton (midiMuteButton, "Midi Mute", {}, midiMuteLearnButtonLook);
     midiMuteButton.setClickingTogglesState (true);
+
+    tzcommands::wire (menuButton, TzEditorCommand::showMainMenu, runCommand);
+    tzcommands::wire (presetButton, TzEditorCommand::showPresetMenu, runCommand);
+    tzcommands::wire (previousButton, TzEditorCommand::previousPreset, runCommand);
+    tzcommands::wire (nextButton, TzEditorCommand::nextPreset, runCommand);
+    tzcommands::wire (undoButton, TzEditorCommand::undo, runCommand);
+    tzcommands::wire (redoButton, TzEditorCommand::redo, runCommand);
 
     if (const auto name = presetName.getValue().toString(); name.isNotEmpty())
         presetButton.setButtonText (name);
@@ -36,7 +43,7 @@ TzPluginMenuPanel::~TzPluginMenuPanel()
 }
 
 void TzPluginMenuPanel::setUpButton (juce::TextButton& button, const juce::String& text, const juce::String& componentId,
-                                     juce::LookAndFeel& look, juce::Button::Listener* listener)
+                                     juce::LookAndFeel& look)
 {
     button.setLookAndFeel (&look);
     button.setColour (juce::TextButton::buttonOnColourId, juce::Colour (0xddffffff));
@@ -45,10 +52,6 @@ void TzPluginMenuPanel::setUpButton (juce::TextButton& button, const juce::Strin
     button.setColour (juce::TextButton::textColourOffId, juce::Colour (0xffdddddd));
     button.setButtonText (text);
     button.setComponentID (componentId);
-
-    if (listener != nullptr)
-        button.addListener (listener);
-
     addAndMakeVisible (button);
 }
 

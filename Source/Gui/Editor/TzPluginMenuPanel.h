@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Gui/Editor/TzClipDragHandle.h"
+#include "Gui/Common/TzEditorCommands.h"
 #include "Gui/Common/TzOrvane_GuiCommon.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
@@ -9,12 +10,12 @@
 
 // The top bar of the editor: version, "Menu", the preset button showing the current preset name,
 // the previous/next preset arrows, undo and redo, the grip that drags the last bars out as a MIDI
-// clip, and the "Midi Mute" switch. The command buttons
-// only carry component ids; their clicks go to the editor, which acts on them.
+// clip, and the "Midi Mute" switch. The command buttons run their commands through the runner the
+// editor gives.
 class TzPluginMenuPanel : public TzOrvane_GuiCommon
 {
 public:
-    TzPluginMenuPanel (juce::AudioProcessorValueTreeState& parameters, juce::Button::Listener* commandListener,
+    TzPluginMenuPanel (juce::AudioProcessorValueTreeState& parameters, const TzCommandRunner& runCommand,
                        juce::Value presetName);
     ~TzPluginMenuPanel() override;
 
@@ -44,7 +45,7 @@ public:
 
 private:
     void setUpButton (juce::TextButton& button, const juce::String& text, const juce::String& componentId,
-                      juce::LookAndFeel& look, juce::Button::Listener* listener);
+                      juce::LookAndFeel& look);
 
     juce::TextButton versionLabel, menuButton, presetButton, previousButton, nextButton,
                      undoButton, redoButton, midiMuteButton;

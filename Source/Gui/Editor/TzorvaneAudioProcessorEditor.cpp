@@ -39,7 +39,8 @@ TzorvaneAudioProcessorEditor::TzorvaneAudioProcessorEditor (TzorvaneAudioProcess
     openEditorLooks().add (&mainLookAndFeel);
     TzCLAF_Main::installAsDefault (&mainLookAndFeel);
 
-    guiMain = std::make_unique<TzOrvane_GuiMain> (audioProcessor.getParameterState(), this,
+    guiMain = std::make_unique<TzOrvane_GuiMain> (audioProcessor.getParameterState(),
+                                                  [this] (TzEditorCommand command, juce::Button& button) { perform (command, button); },
                                                   audioProcessor.getStepPositionValue(),
                                                   audioProcessor.getChainerSlotValue(),
                                                   audioProcessor.getScaleMapTextValue(),
@@ -137,41 +138,20 @@ void TzorvaneAudioProcessorEditor::timerCallback (int timerID)
 }
 
 //==============================================================================================
-void TzorvaneAudioProcessorEditor::buttonClicked (juce::Button* button)
+void TzorvaneAudioProcessorEditor::perform (TzEditorCommand command, juce::Button& button)
 {
-    if (button == nullptr)
-        return;
-
-    const auto id = button->getComponentID();
-    if (id == "undo")
+    switch (command)
     {
-        if (audioProcessor.canUndo())
-            audioProcessor.undo();
-    }
-    else if (id == "redo")
-    {
-        if (audioProcessor.canRedo())
-            audioProcessor.redo();
-    }
-    else if (id == "menu")
-    {
-        showMenuFor (*button);
-    }
-    else if (id == "preset")
-    {
-        showPresetMenuFor (*button);
-    }
-    else if (id == "preset_left" || id == "preset_right")
-    {
-        stepPresetAndLoad (id == "preset_right");
-    }
-    else if (id == "rnd_hexa_pitch" || id == "rst_hexa_pitch")
-    {
-        audioProcessor.randomizeHexaPitch (id == "rst_hexa_pitch");
-    }
-    else if (id == "copy_pattern" || id == "paste_pattern")
-    {
-        audioProcessor.copyOrPastePattern (id == "copy_pattern" ? 0 : 1);
+        case TzEditorCommand::undo:                if (audioProcessor.canUndo()) audioProcessor.undo(); break;
+        case TzEditorCommand::redo:                if (audioProcessor.canRedo()) audioProcessor.redo(); break;
+        case TzEditorCommand::showMainMenu:        showMenuFor (button); break;
+        case TzEditorCommand::showPresetMenu:      showPresetMenuFor (button); break;
+        case TzEditorCommand::previousPreset:      stepPresetAndLoad (false); break;
+        case TzEditorCommand::nextPreset:          stepPresetAndLoad (true); break;
+        case TzEditorCommand::randomizeHexaPitch:  audioProcessor.randomizeHexaPitch (false); break;
+        case TzEditorCommand::resetHexaPitch:      audioProcessor.randomizeHexaPitch (true); break;
+        case TzEditorCommand::copyPattern:         audioProcessor.copyOrPastePattern (0); break;
+        case TzEditorCommand::pastePattern:        audioProcessor.copyOrPastePattern (1); break;
     }
 }
 

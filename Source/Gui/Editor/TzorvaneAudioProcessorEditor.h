@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Gui/Common/TzEditorCommands.h"
 #include "Gui/Editor/TzMainMenuHandler.h"
 #include "LookAndFeel/TzCLAF_Main.h"
 #include "Processor/TzorvaneAudioProcessor.h"
@@ -12,14 +13,12 @@ class TzOrvane_GuiMain;
 
 // The plug-in's editor window. It keeps the window at a fixed aspect ratio between fixed limits,
 // remembers the size in the settings file once a resize has settled, installs the plug-in's
-// look-and-feel, and is the listener of every command button of every panel: it tells the
-// buttons apart by their component ids and turns their clicks into calls on the processor, the
-// preset operations and the main menu.
+// look-and-feel, and carries out the commands of every command button of every panel: calls on the
+// processor, the preset operations and the main menu.
 class TzorvaneAudioProcessorEditor : public TzMainMenuHandler,
                                      public juce::AudioProcessorEditor,
                                      public juce::MultiTimer,
                                      public juce::Slider::Listener,
-                                     public juce::Button::Listener,
                                      public juce::ComboBox::Listener,
                                      public juce::AsyncUpdater
 {
@@ -34,9 +33,11 @@ public:
     void sliderValueChanged (juce::Slider*) override {}
     void sliderDragStarted (juce::Slider*) override {}
     void sliderDragEnded (juce::Slider*) override {}
-    void buttonClicked (juce::Button*) override;
     void comboBoxChanged (juce::ComboBox*) override {}
     void handleAsyncUpdate() override;
+
+    // Carries out a command given by a click on `button`.
+    void perform (TzEditorCommand command, juce::Button& button);
 
     // Carries out a chosen item of the main menu, or loads the preset with that id.
     void handleMenuResult (int itemId);

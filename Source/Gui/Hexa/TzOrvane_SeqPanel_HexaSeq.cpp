@@ -2,7 +2,7 @@
 #include "Gui/Common/TzLayoutMath.h"
 
 TzOrvane_SeqPanel_HexaSeq::TzOrvane_SeqPanel_HexaSeq (juce::AudioProcessorValueTreeState& parameters,
-                                                      juce::Button::Listener* commandListener, juce::Value stepPosition)
+                                                      const TzCommandRunner& runCommand, juce::Value stepPosition)
 {
     for (juce::Component* child : std::initializer_list<juce::Component*> { &knobPanel, &stepPanel, &step0Panel,
                                                                              &knobRangePanel, &veloPanel, &gatePanel,
@@ -18,16 +18,12 @@ TzOrvane_SeqPanel_HexaSeq::TzOrvane_SeqPanel_HexaSeq (juce::AudioProcessorValueT
     gatePanel.setup (parameters, TzParamSetting::gateBound);
     probPanel.setup (parameters, TzParamSetting::probability);
 
-    // The pair acts on the seven pitches; the editor tells the commands apart by these ids.
+    // The pair acts on the seven pitches.
     const juce::String pairPrefix ("hexa_pitch");
     rndRstPair.getButton (0).setComponentID ("rnd_" + pairPrefix);
     rndRstPair.getButton (1).setComponentID ("rst_" + pairPrefix);
-
-    if (commandListener != nullptr)
-    {
-        rndRstPair.getButton (0).addListener (commandListener);
-        rndRstPair.getButton (1).addListener (commandListener);
-    }
+    tzcommands::wire (rndRstPair.getButton (0), TzEditorCommand::randomizeHexaPitch, runCommand);
+    tzcommands::wire (rndRstPair.getButton (1), TzEditorCommand::resetHexaPitch, runCommand);
 
     setOpaque (true);
 }

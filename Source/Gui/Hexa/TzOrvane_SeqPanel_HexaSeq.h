@@ -7,6 +7,7 @@
 #include "Gui/Hexa/TzHexaSeq_Step0BehavePanel.h"
 #include "Gui/Hexa/TzHexaSeq_StepBehavePanel.h"
 #include "Gui/Hexa/TzHexaSeq_VeloBehavePanel.h"
+#include "Gui/Common/TzEditorCommands.h"
 #include "Gui/Sequencer/TzOrvane_SeqPanel_Base.h"
 #include "Gui/Hexa/TzOrvane_SeqPanel_RndRstButton.h"
 
@@ -17,7 +18,7 @@
 class TzOrvane_SeqPanel_HexaSeq : public TzOrvane_SeqPanel_Base
 {
 public:
-    TzOrvane_SeqPanel_HexaSeq (juce::AudioProcessorValueTreeState& parameters, juce::Button::Listener* commandListener,
+    TzOrvane_SeqPanel_HexaSeq (juce::AudioProcessorValueTreeState& parameters, const TzCommandRunner& runCommand,
                                juce::Value stepPosition);
 
     void setMapText (const juce::String& mapText) override;

@@ -5,7 +5,7 @@
 #include <array>
 
 // A small pair of command buttons, "R" (randomise) and "C" (clear to defaults), placed next to a
-// group of controls. The owning panel gives them their component ids and the command listener.
+// group of controls. The owning panel gives them their component ids and their commands.
 class TzOrvane_SeqPanel_RndRstButton : public TzOrvane_GuiCommon
 {
 public:

@@ -1,10 +1,10 @@
 #include "Gui/Sequencer/TzOrvane_SeqPanel_Main.h"
 
 TzOrvane_SeqPanel_Main::TzOrvane_SeqPanel_Main (juce::AudioProcessorValueTreeState& parameters,
-                                                juce::Button::Listener* commandListener, juce::Value stepPosition,
+                                                const TzCommandRunner& runCommand, juce::Value stepPosition,
                                                 juce::Value scaleMapText)
 {
-    auto hexa = std::make_unique<TzOrvane_SeqPanel_HexaSeq> (parameters, commandListener, stepPosition);
+    auto hexa = std::make_unique<TzOrvane_SeqPanel_HexaSeq> (parameters, runCommand, stepPosition);
     hexaPanel = hexa.get();
     seqPanels[0] = std::move (hexa);
     addAndMakeVisible (*hexaPanel);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Gui/Common/TzEditorCommands.h"
 #include "Gui/Common/TzOrvane_GuiCommon.h"
 #include "Gui/Hexa/TzOrvane_SeqPanel_HexaSeq.h"
 
@@ -14,7 +15,7 @@ class TzOrvane_SeqPanel_Main : public TzOrvane_GuiCommon
 public:
     static constexpr int numSeqTypes = 5;
 
-    TzOrvane_SeqPanel_Main (juce::AudioProcessorValueTreeState& parameters, juce::Button::Listener* commandListener,
+    TzOrvane_SeqPanel_Main (juce::AudioProcessorValueTreeState& parameters, const TzCommandRunner& runCommand,
                             juce::Value stepPosition, juce::Value scaleMapText);
     ~TzOrvane_SeqPanel_Main() override;
 

@@ -1,13 +1,13 @@
 #include "Gui/Settings/TzOrvane_SettingPanel_Main.h"
 
 TzOrvane_SettingPanel_Main::TzOrvane_SettingPanel_Main (juce::AudioProcessorValueTreeState& parameters,
-                                                        juce::Button::Listener* commandListener,
+                                                        const TzCommandRunner& runCommand,
                                                         juce::Value chainerSlot, juce::Value scaleMapText)
 {
     variousSetting = std::make_unique<TzOrvane_SettingPanel_VariousSetting> (parameters, scaleMapText);
     addAndMakeVisible (*variousSetting);
 
-    chainerMidiKey = std::make_unique<TzOrvane_SettingPanel_PatternChainnerMidiKey> (parameters, commandListener, chainerSlot);
+    chainerMidiKey = std::make_unique<TzOrvane_SettingPanel_PatternChainnerMidiKey> (parameters, runCommand, chainerSlot);
     addAndMakeVisible (*chainerMidiKey);
 
     setOpaque (true);

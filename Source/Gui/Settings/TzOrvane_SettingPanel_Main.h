@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Gui/Common/TzEditorCommands.h"
 #include "Gui/Common/TzOrvane_GuiCommon.h"
 #include "Gui/Settings/TzOrvane_SettingPanel_PatternChainnerMidiKey.h"
 #include "Gui/Settings/TzOrvane_SettingPanel_VariousSetting.h"
@@ -11,7 +12,7 @@
 class TzOrvane_SettingPanel_Main : public TzOrvane_GuiCommon
 {
 public:
-    TzOrvane_SettingPanel_Main (juce::AudioProcessorValueTreeState& parameters, juce::Button::Listener* commandListener,
+    TzOrvane_SettingPanel_Main (juce::AudioProcessorValueTreeState& parameters, const TzCommandRunner& runCommand,
                                 juce::Value chainerSlot, juce::Value scaleMapText);
     ~TzOrvane_SettingPanel_Main() override;
 

@@ -3,9 +3,9 @@
 #include "Model/TzParamTable.h"
 
 TzOrvane_SettingPanel_PatternChainnerMidiKey::TzOrvane_SettingPanel_PatternChainnerMidiKey (
-    juce::AudioProcessorValueTreeState& parameters, juce::Button::Listener* commandListener, juce::Value chainerSlot)
+    juce::AudioProcessorValueTreeState& parameters, const TzCommandRunner& runCommand, juce::Value chainerSlot)
 {
-    chainerPanel = std::make_unique<TzPatternChainnerPanel> (parameters, commandListener, chainerSlot);
+    chainerPanel = std::make_unique<TzPatternChainnerPanel> (parameters, runCommand, chainerSlot);
     addChildComponent (*chainerPanel);
 
     midiKeyPanel = std::make_unique<TzMidiKeyCtrlPanel>();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Gui/Settings/TzMidiKeyCtrlPanel.h"
+#include "Gui/Common/TzEditorCommands.h"
 #include "Gui/Common/TzOrvane_GuiCommon.h"
 #include "Gui/Chainer/TzPatternChainnerPanel.h"
 
@@ -13,7 +14,7 @@ class TzOrvane_SettingPanel_PatternChainnerMidiKey : public TzOrvane_GuiCommon
 {
 public:
     TzOrvane_SettingPanel_PatternChainnerMidiKey (juce::AudioProcessorValueTreeState& parameters,
-                                                  juce::Button::Listener* commandListener, juce::Value chainerSlot);
+                                                  const TzCommandRunner& runCommand, juce::Value chainerSlot);
     ~TzOrvane_SettingPanel_PatternChainnerMidiKey() override;
 
     void paint (juce::Graphics&) override;
