@@ -352,5 +352,5 @@ TEST_F (EditorIdle, NoTimerRunsWhileNothingChanges)
     visit (*editor);
 
     EXPECT_TRUE (running.empty()) << juce::StringArray (running.data(), (int) running.size()).joinIntoString ("\n");
-    EXPECT_FALSE (editor->isTimerRunning (TzorvaneAudioProcessorEditor::sizeSettleTimer));
+    EXPECT_FALSE (editor->getSizeSettleTimer().isTimerRunning());
 }

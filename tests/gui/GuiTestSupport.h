@@ -161,7 +161,7 @@ namespace guitest
         {
             editor.reset (dynamic_cast<TzorvaneAudioProcessorEditor*> (fixture.processor->createEditorIfNeeded()));
             ASSERT_NE (editor, nullptr);
-            editor->setDesktop (std::make_unique<ScriptedDesktop> (desktop));
+            editor->getMenus().setDesktop (std::make_unique<ScriptedDesktop> (desktop));
         }
 
         void closeEditor()

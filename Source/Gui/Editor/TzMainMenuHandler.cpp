@@ -83,9 +83,10 @@ private:
 } // namespace
 
 //==============================================================================================
-TzMainMenuHandler::TzMainMenuHandler (TzorvaneAudioProcessor& processorToUse)
+TzMainMenuHandler::TzMainMenuHandler (TzorvaneAudioProcessor& processorToUse, Window windowToUse)
     : presetLibrary (processorToUse.presetTarget()),
       processor (processorToUse),
+      window (std::move (windowToUse)),
       desktop (std::make_unique<JuceDesktop>()),
       captureBars (tzcapture::defaultBars),
       clipFolder (tzclips::defaultFolder())
@@ -103,6 +104,11 @@ TzMainMenuHandler::TzMainMenuHandler (TzorvaneAudioProcessor& processorToUse)
     menuLookAndFeel.setColour (juce::PopupMenu::headerTextColourId, juce::Colour (0xff121212));
 }
 
+TzMainMenuHandler::TzMainMenuHandler (TzorvaneAudioProcessor& processorToUse)
+    : TzMainMenuHandler (processorToUse, Window())
+{
+}
+
 TzMainMenuHandler::~TzMainMenuHandler()
 {
     renderWatch.stopTimer();
@@ -114,6 +120,37 @@ void TzMainMenuHandler::setDesktop (std::unique_ptr<Desktop> newDesktop)
 {
     jassert (newDesktop != nullptr);
     desktop = std::move (newDesktop);
+}
+
+void TzMainMenuHandler::handleMenuResult (int itemId)
+{
+    switch (itemId)
+    {
+        case saveId:              savePreset(); break;
+        case saveAsId:            savePresetAs(); break;
+        case initializeId:        initializePreset(); break;
+        case setPresetFolderId:   choosePresetFolder(); break;
+        case openPresetFolderId:  openPresetFolder(); break;
+        case resetWindowSizeId:   if (window.resetSize != nullptr) window.resetSize(); break;
+        case visitSiteId:         openWebLink (TzWebLinks::site); break;
+        case manualPageId:        openWebLink (TzWebLinks::manual); break;
+        case bugReportId:         openWebLink (TzWebLinks::contact); break;
+        case aboutId:             showAbout(); break;
+        default:
+            if (itemId > captureBaseId && itemId <= captureBaseId + 16)
+                captureMidi (itemId - captureBaseId);
+            else if (itemId > renderBaseId && itemId <= renderBaseId + 16)
+                renderMidi (itemId - renderBaseId);
+            else if (itemId >= 0)
+                loadPreset (itemId);
+            break;
+    }
+}
+
+void TzMainMenuHandler::renderProgressChanged (float share)
+{
+    if (window.renderProgressChanged != nullptr)
+        window.renderProgressChanged (share);
 }
 
 //==============================================================================================
@@ -266,10 +303,18 @@ int TzMainMenuHandler::stepPreset (bool forward, const juce::String& currentPres
     return presetLibrary.stepPreset (forward, currentPresetPath, folder);
 }
 
+void TzMainMenuHandler::stepPresetAndLoad (bool forward)
+{
+    const int id = stepPreset (forward, processor.lastPresetFolder, getPresetFolder());
+
+    if (isPresetId (id))
+        handleMenuResult (id);
+}
+
 //==============================================================================================
 void TzMainMenuHandler::showFailure (const juce::String& text)
 {
-    desktop->showMessage ({ juce::MessageBoxIconType::WarningIcon, {}, text, "OK" }, getDialogOwner());
+    desktop->showMessage ({ juce::MessageBoxIconType::WarningIcon, {}, text, "OK" }, window.dialogOwner);
 }
 
 void TzMainMenuHandler::loadPreset (int id)
@@ -295,7 +340,7 @@ void TzMainMenuHandler::savePreset()
         return;
     }
 
-    desktop->askOkCancel (TzPresetLibrary::getOverwriteQuestion (target), getDialogOwner(),
+    desktop->askOkCancel (TzPresetLibrary::getOverwriteQuestion (target), window.dialogOwner,
                           [self = juce::WeakReference<TzMainMenuHandler> (this), target] (bool confirmed)
                           {
                               if (self != nullptr && confirmed)
@@ -343,7 +388,7 @@ void TzMainMenuHandler::saveAsAfterChoice (const juce::File& chosen)
     }
 
     desktop->askOkCancel (TzPresetLibrary::getOverwriteQuestion (TzPresetLibrary::withPresetExtension (chosen)),
-                          getDialogOwner(),
+                          window.dialogOwner,
                           [self = juce::WeakReference<TzMainMenuHandler> (this), write] (bool confirmed)
                           {
                               if (self != nullptr && confirmed)
@@ -378,7 +423,7 @@ void TzMainMenuHandler::openPresetFolder()
     if (folder.isDirectory())
         desktop->openInFileBrowser (folder);
     else
-        desktop->showMessage ({ juce::MessageBoxIconType::NoIcon, {}, folderNotFoundText, "OK" }, getDialogOwner());
+        desktop->showMessage ({ juce::MessageBoxIconType::NoIcon, {}, folderNotFoundText, "OK" }, window.dialogOwner);
 }
 
 void TzMainMenuHandler::openWebLink (TzWebLinks::Index which)
@@ -402,7 +447,7 @@ juce::String TzMainMenuHandler::getAboutText()
 
 void TzMainMenuHandler::showAbout()
 {
-    desktop->showMessage ({ juce::MessageBoxIconType::InfoIcon, getAboutTitle(), getAboutText(), "OK" }, getDialogOwner());
+    desktop->showMessage ({ juce::MessageBoxIconType::InfoIcon, getAboutTitle(), getAboutText(), "OK" }, window.dialogOwner);
 }
 
 //==============================================================================================
@@ -489,7 +534,7 @@ void TzMainMenuHandler::confirmMidiTarget (const juce::File& chosen, std::functi
         return;
     }
 
-    desktop->askOkCancel (TzPresetLibrary::getOverwriteQuestion (target), getDialogOwner(),
+    desktop->askOkCancel (TzPresetLibrary::getOverwriteQuestion (target), window.dialogOwner,
                           [self = juce::WeakReference<TzMainMenuHandler> (this), target, write = std::move (write)] (bool confirmed)
                           {
                               if (self != nullptr && confirmed)

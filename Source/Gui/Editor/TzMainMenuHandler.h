@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Gui/Common/TzCallbackTimer.h"
 #include "Gui/Editor/TzWebLinks.h"
 #include "LookAndFeel/TzCLAF_Main.h"
 #include "Presets/TzPresetLibrary.h"
@@ -17,10 +18,22 @@ class TzorvaneAudioProcessor;
 // question and message on the way. The preset logic itself lives in TzPresetLibrary; this class
 // is its user interface. A plug-in may not run modal loops, so every menu, file chooser and alert
 // box here is asynchronous: the action runs in a callback once the user has answered, and a
-// callback that arrives after the editor was closed does nothing.
+// callback that arrives after the editor was closed does nothing. The editor owns it and tells it
+// through a Window what little the menus need of the editor.
 class TzMainMenuHandler
 {
 public:
+    // What the menus need of the window they belong to.
+    struct Window
+    {
+        // Alert boxes belong to it and are centred on it.
+        juce::Component* dialogOwner = nullptr;
+        // "Reset Window Size".
+        std::function<void()> resetSize;
+        // A render's progress, 0 to 1, or below 0 once none runs.
+        std::function<void (float)> renderProgressChanged;
+    };
+
     // Ids of the main menu. Preset ids run from 1 up, far below these, so one result handler
     // serves both menus.
     enum MenuItemIds
@@ -92,8 +105,13 @@ public:
         virtual void openInFileBrowser (const juce::File& folder) = 0;
     };
 
+    TzMainMenuHandler (TzorvaneAudioProcessor&, Window window);
+    // Without a window: alert boxes are free-standing and nothing shows a render's progress.
     explicit TzMainMenuHandler (TzorvaneAudioProcessor&);
-    virtual ~TzMainMenuHandler();
+    ~TzMainMenuHandler();
+
+    // Carries out a chosen item of the main menu, or loads the preset with that id.
+    void handleMenuResult (int itemId);
 
     //==========================================================================================
     juce::PopupMenu buildMainMenu();
@@ -114,6 +132,9 @@ public:
 
     // The id of the previous or next preset, or 0 when there is none to step to.
     int stepPreset (bool forward, const juce::String& currentPresetPath, const juce::File& folder);
+
+    // Loads the previous or next preset beside the current one, if there is one.
+    void stepPresetAndLoad (bool forward);
 
     // Whether the id names a factory preset or one of the last listed preset files.
     bool isPresetId (int id) const;
@@ -165,27 +186,10 @@ public:
     // Replaces the desktop (tests answer the dialogs through their own).
     void setDesktop (std::unique_ptr<Desktop> newDesktop);
 
-protected:
-    // The window that alert boxes belong to and are centred on.
-    virtual juce::Component* getDialogOwner() = 0;
-
-    // A render's progress, 0 to 1, or below 0 once none runs.
-    virtual void renderProgressChanged (float) {}
-
+    // A warning in an alert box on the window.
     void showFailure (const juce::String& text);
 
-    TzPresetLibrary presetLibrary;
-    std::array<juce::URL, TzWebLinks::count> webLinks;
-    TzCLAF_Main menuLookAndFeel;
-
 private:
-    struct RenderWatch : juce::Timer
-    {
-        explicit RenderWatch (TzMainMenuHandler& o) : owner (o) {}
-        void timerCallback() override   { owner.watchRender(); }
-        TzMainMenuHandler& owner;
-    };
-
     // The chosen file with ".mid" added where it has no MIDI extension; the dialog asked about
     // the name as typed, so a file that the added extension would replace is asked about first.
     void confirmMidiTarget (const juce::File& chosen, std::function<void (const juce::File&)> write);
@@ -193,13 +197,19 @@ private:
     void startRender (int bars, const juce::File& target);
     void saveAfterConfirmation (const juce::File& target);
     void saveAsAfterChoice (const juce::File& chosen);
+    void renderProgressChanged (float share);
+
+    TzPresetLibrary presetLibrary;
+    std::array<juce::URL, TzWebLinks::count> webLinks;
+    TzCLAF_Main menuLookAndFeel;
 
     TzorvaneAudioProcessor& processor;
+    Window window;
     std::unique_ptr<Desktop> desktop;
     int captureBars = 4;
     juce::File clipFolder;
     std::unique_ptr<TzOfflineRender> render;
-    RenderWatch renderWatch { *this };
+    TzCallbackTimer renderWatch { [this] { watchRender(); } };
 
     JUCE_DECLARE_WEAK_REFERENCEABLE (TzMainMenuHandler)
     JUCE_DECLARE_NON_COPYABLE (TzMainMenuHandler)

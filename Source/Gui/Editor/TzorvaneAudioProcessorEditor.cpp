@@ -31,9 +31,15 @@ void giveColoursForAlertsAndPlainButtons (TzCLAF_Main& look)
 } // namespace
 
 TzorvaneAudioProcessorEditor::TzorvaneAudioProcessorEditor (TzorvaneAudioProcessor& processorToUse)
-    : TzMainMenuHandler (processorToUse),
-      juce::AudioProcessorEditor (processorToUse),
-      audioProcessor (processorToUse)
+    : juce::AudioProcessorEditor (processorToUse),
+      audioProcessor (processorToUse),
+      menus (processorToUse, { this,
+                               [this] { setSize (PluginSettingState::defaultWindowWidth, PluginSettingState::defaultWindowHeight); },
+                               [this] (float share)
+                               {
+                                   if (guiMain != nullptr)
+                                       guiMain->getPluginMenuPanel().getClipDragHandle().setProgress (share);
+                               } })
 {
     giveColoursForAlertsAndPlainButtons (mainLookAndFeel);
     openEditorLooks().add (&mainLookAndFeel);
@@ -48,8 +54,8 @@ TzorvaneAudioProcessorEditor::TzorvaneAudioProcessorEditor (TzorvaneAudioProcess
     addAndMakeVisible (*guiMain);
 
     auto& clipHandle = guiMain->getPluginMenuPanel().getClipDragHandle();
-    clipHandle.writeClip = [this] (juce::File& file) { return writeDragClip (file); };
-    clipHandle.onFailure = [this] (const juce::String& why) { showFailure (why); };
+    clipHandle.writeClip = [this] (juce::File& file) { return menus.writeDragClip (file); };
+    clipHandle.onFailure = [this] (const juce::String& why) { menus.showFailure (why); };
 
     resizer = std::make_unique<juce::ResizableCornerComponent> (this, &constrainer);
     addAndMakeVisible (*resizer);
@@ -69,13 +75,12 @@ TzorvaneAudioProcessorEditor::TzorvaneAudioProcessorEditor (TzorvaneAudioProcess
     setSize (juce::jlimit (minimumWidth, maximumWidth, storedWidth), juce::jlimit (minimumHeight, maximumHeight, storedHeight));
 
     // Opening at the stored size is no resize by the user: nothing is written.
-    stopTimer (sizeSettleTimer);
+    sizeSettle.stopTimer();
 }
 
 TzorvaneAudioProcessorEditor::~TzorvaneAudioProcessorEditor()
 {
-    stopTimer (sizeSettleTimer);
-    cancelPendingUpdate();
+    sizeSettle.stopTimer();
 
     auto& looks = openEditorLooks();
     looks.removeFirstMatchingValue (&mainLookAndFeel);
@@ -101,40 +106,26 @@ TzorvaneAudioProcessorEditor::Layout TzorvaneAudioProcessorEditor::calculateLayo
     return { juce::Rectangle<int> (width, height).reduced (dx, dy), { width - d, height - d, d, d } };
 }
 
-void TzorvaneAudioProcessorEditor::layOut()
+void TzorvaneAudioProcessorEditor::resized()
 {
-    mainBounds = getLocalBounds();
     const auto layout = calculateLayout (getWidth(), getHeight());
     guiMain->setBounds (layout.frame);
     resizer->setBounds (layout.corner);
-}
-
-void TzorvaneAudioProcessorEditor::resized()
-{
-    layOut();
 
     // Dragging the corner resizes many times a second; the settings file is written once the
     // size has settled.
-    startTimer (sizeSettleTimer, sizeSettleMs);
+    sizeSettle.startTimer (sizeSettleMs);
 }
 
-void TzorvaneAudioProcessorEditor::handleAsyncUpdate()
+void TzorvaneAudioProcessorEditor::storeSettledSize()
 {
-    layOut();
+    sizeSettle.stopTimer();
+    audioProcessor.setWindowSize (getWidth(), getHeight());
 }
 
 void TzorvaneAudioProcessorEditor::paint (juce::Graphics& g)
 {
     g.fillAll (juce::Colour (0xff111111));
-}
-
-void TzorvaneAudioProcessorEditor::timerCallback (int timerID)
-{
-    if (timerID != sizeSettleTimer)
-        return;
-
-    stopTimer (sizeSettleTimer);
-    audioProcessor.setWindowSize (getWidth(), getHeight());
 }
 
 //==============================================================================================
@@ -146,8 +137,8 @@ void TzorvaneAudioProcessorEditor::perform (TzEditorCommand command, juce::Butto
         case TzEditorCommand::redo:                if (audioProcessor.canRedo()) audioProcessor.redo(); break;
         case TzEditorCommand::showMainMenu:        showMenuFor (button); break;
         case TzEditorCommand::showPresetMenu:      showPresetMenuFor (button); break;
-        case TzEditorCommand::previousPreset:      stepPresetAndLoad (false); break;
-        case TzEditorCommand::nextPreset:          stepPresetAndLoad (true); break;
+        case TzEditorCommand::previousPreset:      menus.stepPresetAndLoad (false); break;
+        case TzEditorCommand::nextPreset:          menus.stepPresetAndLoad (true); break;
         case TzEditorCommand::randomizeHexaPitch:  audioProcessor.randomizeHexaPitch (false); break;
         case TzEditorCommand::resetHexaPitch:      audioProcessor.randomizeHexaPitch (true); break;
         case TzEditorCommand::copyPattern:         audioProcessor.copyOrPastePattern (0); break;
@@ -159,66 +150,27 @@ void TzorvaneAudioProcessorEditor::showMenuFor (juce::Button& button)
 {
     button.setState (juce::Button::buttonNormal);
 
-    showMainMenu (getWidth(), getHeight(), button,
-                  [this, safeButton = juce::Component::SafePointer<juce::Button> (&button)] (int result)
-                  {
-                      // Runs only while the editor exists (the handler checks).
-                      if (result > 0)
-                          handleMenuResult (result);
+    menus.showMainMenu (getWidth(), getHeight(), button,
+                        [this, safeButton = juce::Component::SafePointer<juce::Button> (&button)] (int result)
+                        {
+                            // Runs only while the editor exists (the handler checks).
+                            if (result > 0)
+                                menus.handleMenuResult (result);
 
-                      if (safeButton != nullptr)
-                          safeButton->setState (juce::Button::buttonNormal);
-                  });
+                            if (safeButton != nullptr)
+                                safeButton->setState (juce::Button::buttonNormal);
+                        });
 }
 
 void TzorvaneAudioProcessorEditor::showPresetMenuFor (juce::Button& button)
 {
-    showPresetMenu (getWidth(), getHeight(), button, getPresetFolder(),
-                    [this, safeButton = juce::Component::SafePointer<juce::Button> (&button)] (int result)
-                    {
-                        if (result > 0)
-                            handleMenuResult (result);
+    menus.showPresetMenu (getWidth(), getHeight(), button, menus.getPresetFolder(),
+                          [this, safeButton = juce::Component::SafePointer<juce::Button> (&button)] (int result)
+                          {
+                              if (result > 0)
+                                  menus.handleMenuResult (result);
 
-                        if (safeButton != nullptr)
-                            safeButton->setState (juce::Button::buttonNormal);
-                    });
-}
-
-void TzorvaneAudioProcessorEditor::stepPresetAndLoad (bool forward)
-{
-    const int id = stepPreset (forward, audioProcessor.lastPresetFolder, getPresetFolder());
-
-    if (isPresetId (id))
-        handleMenuResult (id);
-}
-
-void TzorvaneAudioProcessorEditor::handleMenuResult (int itemId)
-{
-    switch (itemId)
-    {
-        case saveId:              savePreset(); break;
-        case saveAsId:            savePresetAs(); break;
-        case initializeId:        initializePreset(); break;
-        case setPresetFolderId:   choosePresetFolder(); break;
-        case openPresetFolderId:  if (guiMain != nullptr) openPresetFolder(); break;
-        case resetWindowSizeId:   setSize (PluginSettingState::defaultWindowWidth, PluginSettingState::defaultWindowHeight); break;
-        case visitSiteId:         openWebLink (TzWebLinks::site); break;
-        case manualPageId:        openWebLink (TzWebLinks::manual); break;
-        case bugReportId:         openWebLink (TzWebLinks::contact); break;
-        case aboutId:             showAbout(); break;
-        default:
-            if (itemId > captureBaseId && itemId <= captureBaseId + 16)
-                captureMidi (itemId - captureBaseId);
-            else if (itemId > renderBaseId && itemId <= renderBaseId + 16)
-                renderMidi (itemId - renderBaseId);
-            else if (itemId >= 0)
-                loadPreset (itemId);
-            break;
-    }
-}
-
-void TzorvaneAudioProcessorEditor::renderProgressChanged (float share)
-{
-    if (guiMain != nullptr)
-        guiMain->getPluginMenuPanel().getClipDragHandle().setProgress (share);
+                              if (safeButton != nullptr)
+                                  safeButton->setState (juce::Button::buttonNormal);
+                          });
 }
