@@ -1,6 +1,6 @@
 #include "Gui/Editor/TzorvaneAudioProcessorEditor.h"
 #include "Gui/Editor/TzTooltips.h"
-#include "Gui/Controls/TzValueBubble.h"
+#include "Gui/Editor/TzValueBubbles.h"
 #include "Gui/Common/TzLayoutMath.h"
 
 #include "Gui/Editor/TzOrvane_GuiMain.h"

@@ -8,7 +8,7 @@
 #include "Gui/Hexa/TzHexaSeq_StepBehavePanel.h"
 #include "Gui/Hexa/TzHexaSeq_VeloBehavePanel.h"
 #include "Gui/Common/TzEditorCommands.h"
-#include "Gui/Sequencer/TzOrvane_SeqPanel_Base.h"
+#include "Gui/Common/TzOrvane_SeqPanel_Base.h"
 #include "Gui/Hexa/TzOrvane_SeqPanel_RndRstButton.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>

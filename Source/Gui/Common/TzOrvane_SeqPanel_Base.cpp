@@ -1,4 +1,4 @@
-#include "Gui/Sequencer/TzOrvane_SeqPanel_Base.h"
+#include "Gui/Common/TzOrvane_SeqPanel_Base.h"
 #include "Gui/Common/TzLayoutMath.h"
 
 void TzOrvane_SeqPanel_Base::calculateLayout()
