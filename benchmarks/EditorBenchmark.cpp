@@ -3,7 +3,7 @@
 // the default size 900 x 392 with JUCE's software renderer, as a host's first frame would.
 // "Editor/Paint" repaints an open editor, the cost of every later full repaint.
 
-#include "Gui/TzorvaneAudioProcessorEditor.h"
+#include "Gui/Editor/TzorvaneAudioProcessorEditor.h"
 #include "Processor/TzorvaneAudioProcessor.h"
 
 #include <benchmark/benchmark.h>

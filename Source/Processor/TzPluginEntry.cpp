@@ -1,4 +1,4 @@
-#include "Gui/TzorvaneAudioProcessorEditor.h"
+#include "Gui/Editor/TzorvaneAudioProcessorEditor.h"
 #include "Processor/TzorvaneAudioProcessor.h"
 
 // The plug-in's own entry points, compiled into the plug-in and into the programs that show the

@@ -15,7 +15,7 @@ protected:
     void SetUp() override
     {
         EditorTest::SetUp();
-        editor->setClipFolder (clips.folder);
+        editor->getMenus().setClipFolder (clips.folder);
     }
 
     // The host plays `bars` bars of the default pattern (a sixteenth note on every step).
@@ -60,14 +60,14 @@ protected:
 
 TEST_F (CaptureEditor, TheMenuTicksTheBarsTheGripDrags)
 {
-    EXPECT_EQ (editor->getCaptureBars(), 4);
+    EXPECT_EQ (editor->getMenus().getCaptureBars(), 4);
     play (3.0);
 
     choose (Ids::captureBaseId + 8);
     desktop->takeFileRequest().answer ({});     // cancelled: nothing written, the choice stays
 
-    EXPECT_EQ (editor->getCaptureBars(), 8);
-    const auto menu = editor->buildMainMenu();
+    EXPECT_EQ (editor->getMenus().getCaptureBars(), 8);
+    const auto menu = editor->getMenus().buildMainMenu();
     for (juce::PopupMenu::MenuItemIterator it (menu, true); it.next();)
     {
         if (it.getItem().itemID > Ids::captureBaseId && it.getItem().itemID < Ids::renderBaseId)
@@ -161,9 +161,9 @@ TEST_F (CaptureEditor, RenderingRunsBesideTheEditorAndShowsItsProgress)
     EXPECT_EQ (request.request.start.getFileName(), "TZ-Orvane_free render 16 bars.mid");
     request.answer (saved.folder.getChildFile ("render.mid"));
 
-    ASSERT_NE (editor->getRunningRender(), nullptr);
+    ASSERT_NE (editor->getMenus().getRunningRender(), nullptr);
     EXPECT_GE (menuPanel().getClipDragHandle().getProgress(), 0.0f);
-    const auto menu = editor->buildMainMenu();
+    const auto menu = editor->getMenus().buildMainMenu();
     for (juce::PopupMenu::MenuItemIterator it (menu, true); it.next();)
     {
         if (it.getItem().itemID > Ids::renderBaseId)
@@ -174,7 +174,7 @@ TEST_F (CaptureEditor, RenderingRunsBesideTheEditorAndShowsItsProgress)
 
     int timerTicks = 0;
     struct Ticker : juce::Timer { int& n; explicit Ticker (int& c) : n (c) { startTimer (5); } void timerCallback() override { ++n; } } ticker (timerTicks);
-    ASSERT_TRUE (tztest::pumpUntil ([&] { return editor->getRunningRender() == nullptr; }, 30000));
+    ASSERT_TRUE (tztest::pumpUntil ([&] { return editor->getMenus().getRunningRender() == nullptr; }, 30000));
     EXPECT_GT (timerTicks, 0);
 
     EXPECT_LT (menuPanel().getClipDragHandle().getProgress(), 0.0f);

@@ -3,7 +3,7 @@
 
 #include "PanelTestSupport.h"
 
-#include "Gui/TzOrvane_SettingPanel_PatternChainnerMidiKey.h"
+#include "Gui/Settings/TzOrvane_SettingPanel_PatternChainnerMidiKey.h"
 
 using paneltest::PanelTest;
 
@@ -17,7 +17,7 @@ namespace
         // The left half of the settings band at the default editor size is 450 x 98.
         std::unique_ptr<TzOrvane_SettingPanel_PatternChainnerMidiKey> makePanel (int width = 450, int height = 98)
         {
-            auto panel = std::make_unique<TzOrvane_SettingPanel_PatternChainnerMidiKey> (parameters(), &commands, chainerSlot);
+            auto panel = std::make_unique<TzOrvane_SettingPanel_PatternChainnerMidiKey> (parameters(), commands.runner(), chainerSlot);
             panel->setSize (width, height);
             panel->setVisible (true);
             settle();
@@ -134,7 +134,7 @@ TEST_F (ChainerPanel, ChainControlsAreBoundBothWays)
     EXPECT_EQ (unit.getSlotMenu (15).getText(), "7");
 }
 
-TEST_F (ChainerPanel, CopyAndPasteReachTheCommandListenerByComponentId)
+TEST_F (ChainerPanel, CopyAndPasteRunTheirCommands)
 {
     auto panel = makePanel();
     auto& page = panel->getChainerPanel();
@@ -146,6 +146,7 @@ TEST_F (ChainerPanel, CopyAndPasteReachTheCommandListenerByComponentId)
     settle();
 
     EXPECT_EQ (commands.ids.joinIntoString (","), "copy_pattern,paste_pattern");
+    EXPECT_EQ (commands.commands, (std::vector<TzEditorCommand> { TzEditorCommand::copyPattern, TzEditorCommand::pastePattern }));
     EXPECT_FLOAT_EQ (get ("pattern_snapshot"), 4.0f);
 }
 

@@ -3,12 +3,12 @@
 
 #include "GuiTestSupport.h"
 
-#include "Gui/TzHexaSeq_KnobPanel.h"
-#include "Gui/TzHexaSeq_MultiSlider.h"
-#include "Gui/TzOrvane_SeqPanel_HexaSeq.h"
-#include "Gui/TzOrvane_SeqPanel_Main.h"
-#include "Gui/TzOrvane_SettingPanel_Main.h"
-#include "Gui/TzOrvane_SettingPanel_VariousSetting.h"
+#include "Gui/Hexa/TzHexaSeq_KnobPanel.h"
+#include "Gui/Hexa/TzHexaSeq_MultiSlider.h"
+#include "Gui/Hexa/TzOrvane_SeqPanel_HexaSeq.h"
+#include "Gui/Sequencer/TzOrvane_SeqPanel_Main.h"
+#include "Gui/Settings/TzOrvane_SettingPanel_Main.h"
+#include "Gui/Settings/TzOrvane_SettingPanel_VariousSetting.h"
 
 #include <juce_audio_utils/juce_audio_utils.h>
 

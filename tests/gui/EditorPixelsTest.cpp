@@ -4,14 +4,14 @@
 
 #include "GuiTestSupport.h"
 
-#include "Gui/TzOrvane_SeqPanel_HexaSeq.h"
-#include "Gui/TzOrvane_SeqPanel_SeqModeButton.h"
-#include "Gui/TzOrvane_SeqPanel_Main.h"
-#include "Gui/TzOrvane_SettingPanel_Main.h"
-#include "Gui/TzOrvane_SettingPanel_PatternChainnerMidiKey.h"
-#include "Gui/TzOrvane_SettingPanel_VariousSetting.h"
-#include "Gui/TzPatternChainnerPanel.h"
-#include "Gui/TzPatternChainnerUnit.h"
+#include "Gui/Hexa/TzOrvane_SeqPanel_HexaSeq.h"
+#include "Gui/Sequencer/TzOrvane_SeqPanel_SeqModeButton.h"
+#include "Gui/Sequencer/TzOrvane_SeqPanel_Main.h"
+#include "Gui/Settings/TzOrvane_SettingPanel_Main.h"
+#include "Gui/Settings/TzOrvane_SettingPanel_PatternChainnerMidiKey.h"
+#include "Gui/Settings/TzOrvane_SettingPanel_VariousSetting.h"
+#include "Gui/Chainer/TzPatternChainnerPanel.h"
+#include "Gui/Chainer/TzPatternChainnerUnit.h"
 #include "LookAndFeel/TzCLAF_PatternMidiButton.h"
 #include "LookAndFeel/TzTypefaces.h"
 

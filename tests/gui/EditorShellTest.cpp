@@ -309,17 +309,21 @@ TEST_F (CommandDispatch, CopyAndPasteAPattern)
     EXPECT_EQ (fixture.get ("pattern_snapshot"), 4.0f);
 }
 
-TEST_F (CommandDispatch, AnUnknownIdIsIgnored)
+// A command is what a button was given where it was made; a button that is only named like a
+// command button runs nothing.
+TEST_F (CommandDispatch, AnIdAloneRunsNoCommand)
 {
     const auto before = processor().createStateDocument()->toString();
     juce::TextButton stranger ("?");
+    menuPanel().addAndMakeVisible (stranger);
 
-    for (const auto* id : { "", "Undo", "save", "rnd_hexa_pitch ", "100000001" })
+    for (const auto* id : { "", "Undo", "save", "rnd_hexa_pitch ", "100000001", "undo", "menu", "copy_pattern" })
     {
         stranger.setComponentID (id);
-        editor->buttonClicked (&stranger);
+        stranger.triggerClick();
     }
     tztest::pumpMessages (20);
+    menuPanel().removeChildComponent (&stranger);
 
     EXPECT_EQ (processor().createStateDocument()->toString(), before);
     EXPECT_TRUE (desktop->nothingAsked());
@@ -348,5 +352,5 @@ TEST_F (EditorIdle, NoTimerRunsWhileNothingChanges)
     visit (*editor);
 
     EXPECT_TRUE (running.empty()) << juce::StringArray (running.data(), (int) running.size()).joinIntoString ("\n");
-    EXPECT_FALSE (editor->isTimerRunning (TzorvaneAudioProcessorEditor::sizeSettleTimer));
+    EXPECT_FALSE (editor->getSizeSettleTimer().isTimerRunning());
 }

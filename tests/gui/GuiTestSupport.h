@@ -2,10 +2,10 @@
 
 #include "PanelTestSupport.h"
 
-#include "Gui/TzMainMenuHandler.h"
-#include "Gui/TzOrvane_GuiMain.h"
-#include "Gui/TzPluginMenuPanel.h"
-#include "Gui/TzorvaneAudioProcessorEditor.h"
+#include "Gui/Editor/TzMainMenuHandler.h"
+#include "Gui/Editor/TzOrvane_GuiMain.h"
+#include "Gui/Editor/TzPluginMenuPanel.h"
+#include "Gui/Editor/TzorvaneAudioProcessorEditor.h"
 
 #include <deque>
 
@@ -161,7 +161,7 @@ namespace guitest
         {
             editor.reset (dynamic_cast<TzorvaneAudioProcessorEditor*> (fixture.processor->createEditorIfNeeded()));
             ASSERT_NE (editor, nullptr);
-            editor->setDesktop (std::make_unique<ScriptedDesktop> (desktop));
+            editor->getMenus().setDesktop (std::make_unique<ScriptedDesktop> (desktop));
         }
 
         void closeEditor()

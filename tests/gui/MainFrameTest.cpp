@@ -3,8 +3,8 @@
 
 #include "GuiTestSupport.h"
 
-#include "Gui/TzOrvane_SeqPanel_Main.h"
-#include "Gui/TzOrvane_SettingPanel_Main.h"
+#include "Gui/Sequencer/TzOrvane_SeqPanel_Main.h"
+#include "Gui/Settings/TzOrvane_SettingPanel_Main.h"
 
 using guitest::EditorTest;
 using Rect = juce::Rectangle<int>;

@@ -53,7 +53,7 @@ protected:
 //==============================================================================
 TEST_F (MainMenu, ItemsIdsAndSeparators)
 {
-    const auto menu = editor->buildMainMenu();
+    const auto menu = editor->getMenus().buildMainMenu();
 
     // Compared as UTF-8: the render items end in an ellipsis character.
     const char* const expected[] = { "Save=100000001", "Save as...=100000002", "|",
@@ -79,7 +79,7 @@ TEST_F (MainMenu, ItemsIdsAndSeparators)
 
 TEST_F (MainMenu, MenusHaveALookOfTheirOwnWithTheMenuColours)
 {
-    auto& look = editor->getMenuLookAndFeel();
+    auto& look = editor->getMenus().getMenuLookAndFeel();
     EXPECT_NE (&look, &editor->getMainLookAndFeel());
 
     const struct { int id; juce::uint32 argb; } colours[] = {
@@ -169,7 +169,7 @@ TEST_F (MainMenu, WebItemsOpenTheirAddressesFromTheOneTable)
     for (const auto& c : cases)
     {
         desktop->openedUrls.clear();
-        editor->handleMenuResult (c.id);
+        editor->getMenus().handleMenuResult (c.id);
         ASSERT_EQ (desktop->openedUrls.size(), 1u);
         EXPECT_EQ (desktop->openedUrls[0].toString (false), c.address);
         EXPECT_TRUE (desktop->openedUrls[0].getDomain().endsWith (".example"));
@@ -178,7 +178,7 @@ TEST_F (MainMenu, WebItemsOpenTheirAddressesFromTheOneTable)
 
 TEST_F (MainMenu, AboutNamesProductVersionYearMakerAndFontLicences)
 {
-    editor->handleMenuResult (Ids::aboutId);
+    editor->getMenus().handleMenuResult (Ids::aboutId);
     ASSERT_EQ (desktop->messages.size(), 1u);
     const auto& shown = desktop->messages[0];
 
@@ -196,7 +196,7 @@ TEST_F (MainMenu, ResetWindowSizeReturnsToTheDefaultAndStoresIt)
     tztest::pumpMessages (650);
     ASSERT_EQ (processor().getSettings().getWindowSize(), std::make_pair (1200, 522));
 
-    editor->handleMenuResult (Ids::resetWindowSizeId);
+    editor->getMenus().handleMenuResult (Ids::resetWindowSizeId);
     EXPECT_EQ (editor->getBounds(), juce::Rectangle<int> (30, 40, 900, 392));
 
     tztest::pumpMessages (650);
@@ -213,7 +213,7 @@ TEST_F (MainMenu, InitializeResetsEveryParameterAndNamesThePresetInitStar)
     fixture.set ("global_goct", 4.0f);
     fixture.set ("chainer_size", 9.0f);
 
-    editor->handleMenuResult (Ids::initializeId);
+    editor->getMenus().handleMenuResult (Ids::initializeId);
     tztest::pumpMessages (20);
 
     EXPECT_EQ (fixture.get ("global_transp"), 12.0f);
@@ -227,14 +227,14 @@ TEST_F (MainMenu, InitializeResetsEveryParameterAndNamesThePresetInitStar)
     const auto before = stateText();
     clickCommand ("preset_right");
     EXPECT_EQ (stateText(), before);
-    editor->handleMenuResult (Ids::saveId);
+    editor->getMenus().handleMenuResult (Ids::saveId);
     EXPECT_EQ (desktop->takeFileRequest().request.title, "save preset as...");
 }
 
 //==============================================================================
 TEST_F (MainMenu, SetPresetFolderAsksForAFolderAndStoresTheChoice)
 {
-    editor->handleMenuResult (Ids::setPresetFolderId);
+    editor->getMenus().handleMenuResult (Ids::setPresetFolderId);
     auto request = desktop->takeFileRequest();
 
     EXPECT_EQ (request.request.title, "Select Preset Folder of TZ-Orvane_free");
@@ -248,7 +248,7 @@ TEST_F (MainMenu, SetPresetFolderAsksForAFolderAndStoresTheChoice)
 
     const auto chosen = fixture.settings.folder.getChildFile ("Chosen");
     chosen.createDirectory();
-    editor->handleMenuResult (Ids::setPresetFolderId);
+    editor->getMenus().handleMenuResult (Ids::setPresetFolderId);
     desktop->takeFileRequest().answer (chosen);
 
     EXPECT_EQ (processor().getSettings().getPresetLocation(), chosen.getFullPathName());
@@ -260,13 +260,13 @@ TEST_F (MainMenu, SetPresetFolderAsksForAFolderAndStoresTheChoice)
 TEST_F (MainMenu, OpenPresetFolder)
 {
     // An existing folder opens in the file browser.
-    editor->handleMenuResult (Ids::openPresetFolderId);
+    editor->getMenus().handleMenuResult (Ids::openPresetFolderId);
     ASSERT_EQ (desktop->openedFolders.size(), 1u);
     EXPECT_EQ (desktop->openedFolders[0], presetFolder);
 
     // A folder that has gone is reported.
     presetFolder.deleteRecursively();
-    editor->handleMenuResult (Ids::openPresetFolderId);
+    editor->getMenus().handleMenuResult (Ids::openPresetFolderId);
     ASSERT_EQ (desktop->messages.size(), 1u);
     const auto& m = desktop->messages[0];
     EXPECT_EQ (m.message.icon, juce::MessageBoxIconType::NoIcon);
@@ -278,7 +278,7 @@ TEST_F (MainMenu, OpenPresetFolder)
     // No folder set: nothing at all.
     processor().getSettings().setPresetLocation ({});
     desktop->messages.clear();
-    editor->handleMenuResult (Ids::openPresetFolderId);
+    editor->getMenus().handleMenuResult (Ids::openPresetFolderId);
     EXPECT_EQ (desktop->openedFolders.size(), 1u);
     EXPECT_TRUE (desktop->messages.empty());
 }
@@ -295,7 +295,7 @@ TEST_F (MainMenu, SaveAsWritesTheTypedNameWithThePresetExtension)
     for (const auto& c : cases)
     {
         SCOPED_TRACE (c.typed);
-        editor->handleMenuResult (Ids::saveAsId);
+        editor->getMenus().handleMenuResult (Ids::saveAsId);
         auto request = desktop->takeFileRequest();
 
         EXPECT_EQ (request.request.title, "save preset as...");
@@ -316,7 +316,7 @@ TEST_F (MainMenu, SaveAsWritesTheTypedNameWithThePresetExtension)
         EXPECT_EQ (presetText(), written.getFileNameWithoutExtension());
 
         // The next "Save as" starts where this one saved, proposing the name just saved.
-        editor->handleMenuResult (Ids::saveAsId);
+        editor->getMenus().handleMenuResult (Ids::saveAsId);
         EXPECT_EQ (desktop->takeFileRequest().request.start, sub.getChildFile (written.getFileNameWithoutExtension() + ".tzpreset"));
         processor().getSettings().lastSaveFolder = {};
     }
@@ -331,7 +331,7 @@ TEST_F (MainMenu, SaveAsAsksBeforeReplacingTheFileTheExtensionLeadsTo)
 
     for (const bool confirm : { false, true })
     {
-        editor->handleMenuResult (Ids::saveAsId);
+        editor->getMenus().handleMenuResult (Ids::saveAsId);
         desktop->takeFileRequest().answer (presetFolder.getChildFile ("Lead"));
 
         auto question = desktop->takeQuestion();
@@ -350,7 +350,7 @@ TEST_F (MainMenu, SaveAsAsksBeforeReplacingTheFileTheExtensionLeadsTo)
 TEST_F (MainMenu, CancellingSaveAsWritesNothing)
 {
     const auto before = stateText();
-    editor->handleMenuResult (Ids::saveAsId);
+    editor->getMenus().handleMenuResult (Ids::saveAsId);
     desktop->takeFileRequest().answer ({});
 
     EXPECT_EQ (presetFolder.getNumberOfChildFiles (juce::File::findFilesAndDirectories), 0);
@@ -367,7 +367,7 @@ TEST_F (MainMenu, SaveAsksBeforeOverwritingTheCurrentPreset)
     const auto oldText = file.loadFileAsString();
     fixture.set ("global_transp", 21.0f);
 
-    editor->handleMenuResult (Ids::saveId);
+    editor->getMenus().handleMenuResult (Ids::saveId);
     auto question = desktop->takeQuestion();
     EXPECT_TRUE (question.text.startsWith ("Overwrite existing file?"));
     EXPECT_TRUE (question.text.contains (file.getFullPathName()));
@@ -375,7 +375,7 @@ TEST_F (MainMenu, SaveAsksBeforeOverwritingTheCurrentPreset)
     question.answer (false);
     EXPECT_EQ (file.loadFileAsString(), oldText);
 
-    editor->handleMenuResult (Ids::saveId);
+    editor->getMenus().handleMenuResult (Ids::saveId);
     desktop->takeQuestion().answer (true);
     tztest::pumpMessages (20);
 
@@ -394,7 +394,7 @@ TEST_F (MainMenu, AFailedSaveIsReported)
     blocker.replaceWithText ("not a folder");
     const auto nameBefore = processor().getSettings().getPresetName();
 
-    editor->handleMenuResult (Ids::saveAsId);
+    editor->getMenus().handleMenuResult (Ids::saveAsId);
     desktop->takeFileRequest().answer (blocker.getChildFile ("Lead"));
 
     ASSERT_EQ (desktop->messages.size(), 1u);
@@ -489,7 +489,7 @@ TEST_F (MainMenu, FactoryPresetsLoadStepAndSaveIntoThePresetFolderOnly)
     EXPECT_EQ (listing(), before) << "loading a factory preset writes nothing";
 
     // "Save" does not ask to overwrite: it opens "Save as..." on a new file in the preset folder.
-    editor->handleMenuResult (Ids::saveId);
+    editor->getMenus().handleMenuResult (Ids::saveId);
     EXPECT_TRUE (desktop->questions.empty());
     auto request = desktop->takeFileRequest();
     const auto proposal = presetFolder.getChildFile (bank[0].name + ".tzpreset");
@@ -514,7 +514,7 @@ TEST_F (MainMenu, FirstSaveCreatesThePresetFolderAndIsListedAtOnce)
     processor().getSettings().setPresetName ("My Lead");
     ASSERT_FALSE (fresh.exists());
 
-    editor->handleMenuResult (Ids::saveAsId);
+    editor->getMenus().handleMenuResult (Ids::saveAsId);
     auto request = desktop->takeFileRequest();
     EXPECT_TRUE (fresh.isDirectory());
     EXPECT_EQ (request.request.start, fresh.getChildFile ("My Lead.tzpreset"));
@@ -529,8 +529,8 @@ TEST_F (MainMenu, FirstSaveCreatesThePresetFolderAndIsListedAtOnce)
     menu.answer (0);
 
     // "init*" is no legal file name; the proposal drops what a file name cannot carry.
-    editor->handleMenuResult (Ids::initializeId);
-    editor->handleMenuResult (Ids::saveAsId);
+    editor->getMenus().handleMenuResult (Ids::initializeId);
+    editor->getMenus().handleMenuResult (Ids::saveAsId);
     EXPECT_EQ (desktop->takeFileRequest().request.start, fresh.getChildFile ("init.tzpreset"));
     EXPECT_TRUE (desktop->messages.empty());
 }
@@ -597,9 +597,9 @@ TEST_F (MainMenu, AnswersAfterTheEditorClosedDoNothing)
     choosePreset ("A");
     click (menuPanel().getMenuButton());
     click (menuPanel().getPresetButton());
-    editor->handleMenuResult (Ids::saveAsId);
-    editor->handleMenuResult (Ids::setPresetFolderId);
-    editor->handleMenuResult (Ids::saveId);
+    editor->getMenus().handleMenuResult (Ids::saveAsId);
+    editor->getMenus().handleMenuResult (Ids::setPresetFolderId);
+    editor->getMenus().handleMenuResult (Ids::saveId);
 
     auto mainMenu = desktop->takeMenu();
     auto presetMenu = desktop->takeMenu();

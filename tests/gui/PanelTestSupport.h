@@ -1,11 +1,13 @@
 #pragma once
 
+#include "Gui/Common/TzEditorCommands.h"
 #include "lookandfeel/LafTestSupport.h"
 #include "support/TestHelpers.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 #include <juce_gui_basics/juce_gui_basics.h>
 #include <typeinfo>
+#include <vector>
 
 // Shared helpers for the panel tests: a processor with its parameter tree, the editor's default
 // look installed (so text resolves to the embedded faces), and headless rendering of components.
@@ -131,10 +133,19 @@ namespace paneltest
         return ::testing::AssertionSuccess();
     }
 
-    // A command listener that records the component ids of the buttons that were clicked.
-    struct CommandRecorder : juce::Button::Listener
+    // A command runner that records each command run and the component id of the button that gave it.
+    struct CommandRecorder
     {
-        void buttonClicked (juce::Button* b) override   { ids.add (b->getComponentID()); }
+        TzCommandRunner runner()
+        {
+            return [this] (TzEditorCommand command, juce::Button& b)
+            {
+                commands.push_back (command);
+                ids.add (b.getComponentID());
+            };
+        }
+
+        std::vector<TzEditorCommand> commands;
         juce::StringArray ids;
     };
 }

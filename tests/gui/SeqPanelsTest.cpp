@@ -4,8 +4,8 @@
 
 #include "PanelTestSupport.h"
 
-#include "Gui/TzOrvane_SeqPanel_Main.h"
-#include "Gui/TzOrvane_SeqPanel_SeqModeButton.h"
+#include "Gui/Sequencer/TzOrvane_SeqPanel_Main.h"
+#include "Gui/Sequencer/TzOrvane_SeqPanel_SeqModeButton.h"
 
 using paneltest::PanelTest;
 
@@ -18,7 +18,7 @@ namespace
     protected:
         std::unique_ptr<TzOrvane_SeqPanel_Main> makePanel (juce::Rectangle<int> area = paneltest::defaultFrame.seqArea)
         {
-            auto panel = std::make_unique<TzOrvane_SeqPanel_Main> (parameters(), &commands, stepPosition,
+            auto panel = std::make_unique<TzOrvane_SeqPanel_Main> (parameters(), commands.runner(), stepPosition,
                                                                    fixture.processor->getSettings().getScaleMapTextValue());
             panel->setBounds (area.withZeroOrigin());
             panel->setVisible (true);
@@ -257,7 +257,7 @@ TEST_F (SeqPanel, PitchKnobsAreBoundAndNamedThroughTheProcessorsScale)
         EXPECT_EQ (knobs.getUnit (i).getLedLabel().getText(), juce::String (i));
 }
 
-TEST_F (SeqPanel, RandomiseAndResetReachTheCommandListenerByComponentId)
+TEST_F (SeqPanel, RandomiseAndResetRunTheirCommands)
 {
     auto panel = makePanel();
     auto& pair = panel->getHexaPanel().getRndRstPair();
@@ -269,6 +269,7 @@ TEST_F (SeqPanel, RandomiseAndResetReachTheCommandListenerByComponentId)
     pair.getButton (1).triggerClick();
     settle();
     EXPECT_EQ (commands.ids.joinIntoString (","), "rnd_hexa_pitch,rst_hexa_pitch");
+    EXPECT_EQ (commands.commands, (std::vector<TzEditorCommand> { TzEditorCommand::randomizeHexaPitch, TzEditorCommand::resetHexaPitch }));
 }
 
 //==============================================================================

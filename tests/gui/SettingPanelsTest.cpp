@@ -3,8 +3,8 @@
 
 #include "PanelTestSupport.h"
 
-#include "Gui/TzOrvane_SettingPanel_Main.h"
-#include "Gui/TzRootScalePanel.h"
+#include "Gui/Settings/TzOrvane_SettingPanel_Main.h"
+#include "Gui/Settings/TzRootScalePanel.h"
 
 using paneltest::PanelTest;
 
@@ -15,7 +15,7 @@ namespace
     protected:
         std::unique_ptr<TzOrvane_SettingPanel_Main> makePanel (juce::Rectangle<int> area)
         {
-            auto panel = std::make_unique<TzOrvane_SettingPanel_Main> (parameters(), &commands, chainerSlot,
+            auto panel = std::make_unique<TzOrvane_SettingPanel_Main> (parameters(), commands.runner(), chainerSlot,
                                                                        fixture.processor->getSettings().getScaleMapTextValue());
             panel->setBounds (area.withZeroOrigin());
             panel->setVisible (true);

@@ -10,7 +10,7 @@
 
 #include "PanelTestSupport.h"
 
-#include "Gui/TzHexaSeq_MultiSlider.h"
+#include "Gui/Hexa/TzHexaSeq_MultiSlider.h"
 
 #include <condition_variable>
 #include <mutex>

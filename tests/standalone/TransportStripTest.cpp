@@ -1,7 +1,7 @@
 #include "support/TestHelpers.h"
 #include "Standalone/TzStandaloneTransportStrip.h"
 #include "gui/PanelTestSupport.h"
-#include "Gui/TzMainMenuHandler.h"
+#include "Gui/Editor/TzMainMenuHandler.h"
 
 #include <gtest/gtest.h>
 
@@ -168,11 +168,7 @@ TEST (TransportStrip, WordsAndControlsSayWhatTheyDo)
     s.play (0.1);
     EXPECT_FALSE (strip.getStatusLabel().isVisible());
 
-    struct Menus : TzMainMenuHandler
-    {
-        using TzMainMenuHandler::TzMainMenuHandler;
-        juce::Component* getDialogOwner() override { return nullptr; }
-    } menus (*s.processor);
+    TzMainMenuHandler menus (*s.processor);
     EXPECT_FALSE (menus.getNothingPlayedText().contains ("host")) << menus.getNothingPlayedText();
     EXPECT_TRUE (menus.getNothingPlayedText().contains ("Play"));
 }

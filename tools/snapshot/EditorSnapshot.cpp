@@ -1,8 +1,8 @@
 #include "EditorSnapshot.h"
 
-#include "Gui/TzOrvane_GuiMain.h"
-#include "Gui/TzOrvane_SettingPanel_Main.h"
-#include "Gui/TzorvaneAudioProcessorEditor.h"
+#include "Gui/Editor/TzOrvane_GuiMain.h"
+#include "Gui/Settings/TzOrvane_SettingPanel_Main.h"
+#include "Gui/Editor/TzorvaneAudioProcessorEditor.h"
 #include "Processor/TzorvaneAudioProcessor.h"
 #include "Processor/TzHostSimulator.h"
 

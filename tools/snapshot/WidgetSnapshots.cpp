@@ -1,7 +1,7 @@
 #include "WidgetSnapshots.h"
 
-#include "Gui/TzClipDragHandle.h"
-#include "Gui/TzOrvane_SettingPanel_PatternChainnerMidiKey.h"
+#include "Gui/Editor/TzClipDragHandle.h"
+#include "Gui/Settings/TzOrvane_SettingPanel_PatternChainnerMidiKey.h"
 
 #include "LookAndFeel/TzCLAF_CircleLed.h"
 #include "LookAndFeel/TzCLAF_CtrlSlider.h"

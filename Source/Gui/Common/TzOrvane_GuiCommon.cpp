@@ -1,0 +1,7 @@
+#include "Gui/Common/TzOrvane_GuiCommon.h"
+
+TzOrvane_GuiCommon::~TzOrvane_GuiCommon()
+{
+    stopTimer();
+    cancelPendingUpdate();
+}

@@ -1,7 +1,0 @@
-#include "Gui/TzHexaSeq_ProbBehavePanel.h"
-
-TzHexaSeq_ProbBehavePanel::TzHexaSeq_ProbBehavePanel()
-    : TzHexaSeq_BehavePanelBase ("Prob", { "100" }, 0.9f, 100)
-{
-    getMultiSlider().addSliderListener (this);
-}
