@@ -53,7 +53,7 @@ fi
 
 for arch in x86_64 i686; do
     step "Configuring the $arch build"
-    cmake -S cmake/windows -B "$B/$arch" -G Ninja -DCMAKE_TOOLCHAIN_FILE="$ROOT/cmake/toolchains/mingw-w64-$arch.cmake"
+    cmake -S cmake/windows -B "$B/$arch" -G Ninja -DTZ_WINDOWS_ARCH="$arch"
     step "Building the $arch plug-ins and test hosts"
     cmake --build "$B/$arch"
 done
