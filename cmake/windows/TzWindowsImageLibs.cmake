@@ -1,9 +1,9 @@
-# Read right after project() in the Windows cross builds (scripts/build-windows.sh passes it as
+# Read right after project() in the Windows cross builds (cmake/windows/CMakeLists.txt passes it as
 # CMAKE_PROJECT_INCLUDE, so the top-level CMakeLists.txt needs nothing for it).
 #
 # Debian's JUCE is packaged without its bundled zlib, libpng and libjpeg and always uses the
 # system's. For Windows those are static builds for the target (zlib from libz-mingw-w64-dev,
-# libpng and libjpeg-turbo built by the script into TZ_WINDOWS_DEPS_PREFIX). Their headers go on
+# libpng and libjpeg-turbo built by cmake/windows into TZ_WINDOWS_DEPS_PREFIX). Their headers go on
 # every compile line and the libraries at the end of every link line, after JUCE's objects.
 
 if(NOT CMAKE_SYSTEM_NAME STREQUAL "Windows")
@@ -19,7 +19,7 @@ foreach(_tz_file IN LISTS _tz_image_libs ITEMS "${TZ_WINDOWS_DEPS_PREFIX}/includ
                                                 "${TZ_WINDOWS_DEPS_PREFIX}/include/jpeglib.h")
     if(NOT EXISTS "${_tz_file}")
         message(FATAL_ERROR "${_tz_file} not found: TZ_WINDOWS_DEPS_PREFIX must name the prefix that "
-                            "scripts/build-windows.sh installs libpng and libjpeg-turbo into")
+                            "cmake/windows/CMakeLists.txt installs libpng and libjpeg-turbo into")
     endif()
 endforeach()
 

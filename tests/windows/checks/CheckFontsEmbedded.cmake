@@ -1,0 +1,57 @@
+# The fonts the editor draws with are compiled in: every file juceaide was given (its input list,
+# one path a line) must be in the plug-in file byte for byte, so stripping must not have lost them
+# either. A ctest test of the Windows build.
+#
+#   cmake -DFILE=<.dll or .clap> -DFONT_LIST=<juceaide's input_file_list> -P CheckFontsEmbedded.cmake
+cmake_minimum_required(VERSION 3.22)
+
+foreach(var FILE FONT_LIST)
+    if(NOT ${var})
+        message(FATAL_ERROR "CheckFontsEmbedded.cmake needs -D${var}=...")
+    endif()
+endforeach()
+if(NOT EXISTS "${FONT_LIST}")
+    message(FATAL_ERROR "FAIL: no font list at ${FONT_LIST}")
+endif()
+
+# Compared as hex text, where a match must start on a byte, i.e. at an even offset.
+function(contains_bytes out_var haystack needle)
+    set(skipped 0)
+    while(TRUE)
+        string(FIND "${haystack}" "${needle}" at)
+        if(at EQUAL -1)
+            set(${out_var} FALSE PARENT_SCOPE)
+            return()
+        endif()
+        math(EXPR odd "(${at} + ${skipped}) % 2")
+        if(NOT odd)
+            set(${out_var} TRUE PARENT_SCOPE)
+            return()
+        endif()
+        math(EXPR next "${at} + 1")
+        string(SUBSTRING "${haystack}" ${next} -1 haystack)
+        math(EXPR skipped "${skipped} + ${next}")
+    endwhile()
+endfunction()
+
+file(READ "${FILE}" plugin HEX)
+file(STRINGS "${FONT_LIST}" fonts REGEX "[^ \t]")
+list(LENGTH fonts total)
+set(missing "")
+foreach(font IN LISTS fonts)
+    file(READ "${font}" font_bytes HEX)
+    contains_bytes(found "${plugin}" "${font_bytes}")
+    if(NOT found)
+        list(APPEND missing "${font}")
+    endif()
+endforeach()
+
+list(LENGTH missing missing_count)
+math(EXPR embedded "${total} - ${missing_count}")
+message("  ${embedded} of ${total} font files embedded byte for byte")
+foreach(font IN LISTS missing)
+    message("  FAIL: not embedded: ${font}")
+endforeach()
+if(missing OR total EQUAL 0)
+    message(FATAL_ERROR "font check failed")
+endif()
