@@ -20,7 +20,7 @@ target_include_directories(clap_juce_extensions SYSTEM PUBLIC "${_tz_cje_dir}/in
 target_compile_definitions(clap_juce_extensions PUBLIC HAS_CLAP_JUCE_EXTENSIONS=1)
 target_link_libraries(clap_juce_extensions PUBLIC clap-core clap-helpers)
 tz_plugin_library_properties(clap_juce_extensions)
-target_link_libraries(tz_core PUBLIC clap_juce_extensions)
+target_link_libraries(tz_processor PUBLIC clap_juce_extensions)
 
 add_library(clap_juce_sources INTERFACE)
 set_property(TARGET clap_juce_sources PROPERTY CXX_STANDARD ${CMAKE_CXX_STANDARD})

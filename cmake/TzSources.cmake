@@ -1,10 +1,15 @@
-# The plug-in's code in three static libraries, each compiled once per build:
+# The plug-in's code in static libraries, each compiled once per build:
 #
-#   tz_juce    JUCE's modules, with the plug-in's definitions.
-#   tz_core    processor, engine, model, state and presets (Source/Processor, Engine, Model,
-#              Presets): no file of the editor, so the tests, tools, sanitizer and fuzz builds
-#              that need no editor compile and link only this and JUCE.
-#   tz_editor  the editor and its looks (Source/Gui, Source/LookAndFeel) and the fonts, on top.
+#   tz_juce       JUCE's modules, with the plug-in's definitions.
+#   tz_juce_base  JUCE's core modules alone (core, events, data structures, audio basics), for
+#                 programs made of tz_core only; a program links one of the two JUCE libraries.
+#   tz_core       engine, model values, state and presets (Source/Engine, Model, State, Presets,
+#                 but not the parameter tree): no GUI or plug-in module of JUCE, so it links none.
+#   tz_processor  the processor and the parameter tree (Source/Processor, and the Model files of
+#                 JUCE's parameter tree, which is part of juce_audio_processors and so of its
+#                 GUI modules): no file of the editor, so the tests, tools, sanitizer and fuzz
+#                 builds that need no editor compile and link only this, tz_core and JUCE.
+#   tz_editor     the editor and its looks (Source/Gui, Source/LookAndFeel) and the fonts, on top.
 #
 # The processor's createEditor() is the seam between core and editor: it is defined once in
 # Source/Processor/TzPluginEntry.cpp (the real editor, with the plug-in's createPluginFilter),
@@ -86,6 +91,26 @@ target_include_directories(tz_juce INTERFACE $<TARGET_PROPERTY:tz_juce,INCLUDE_D
 target_compile_definitions(tz_juce INTERFACE $<TARGET_PROPERTY:tz_juce,COMPILE_DEFINITIONS>)
 tz_plugin_library_properties(tz_juce)
 
+# JUCE's headers and definitions without its code: tz_core is compiled exactly as the rest and
+# leaves the choice of JUCE library to the program.
+add_library(tz_juce_headers INTERFACE)
+target_include_directories(tz_juce_headers INTERFACE $<TARGET_PROPERTY:tz_juce,INCLUDE_DIRECTORIES>)
+target_compile_definitions(tz_juce_headers INTERFACE $<TARGET_PROPERTY:tz_juce,COMPILE_DEFINITIONS>)
+target_link_libraries(tz_juce_headers INTERFACE tz_plugin_definitions)
+
+# The core modules alone. JUCE compiles them a second time here (tz_juce holds them too), so a
+# program of tz_core alone links nothing of the GUI.
+add_library(tz_juce_base STATIC)
+target_link_libraries(tz_juce_base
+    PRIVATE
+        juce::juce_audio_basics
+        juce::juce_data_structures
+    PUBLIC
+        tz_plugin_definitions)
+target_include_directories(tz_juce_base INTERFACE $<TARGET_PROPERTY:tz_juce_base,INCLUDE_DIRECTORIES>)
+target_compile_definitions(tz_juce_base INTERFACE $<TARGET_PROPERTY:tz_juce_base,COMPILE_DEFINITIONS>)
+tz_plugin_library_properties(tz_juce_base)
+
 #--------------------------------------------------------------------------------------------------
 # Core and editor
 #--------------------------------------------------------------------------------------------------
@@ -103,13 +128,27 @@ set(TZ_ENTRY_SOURCES
     "${TZ_SOURCE_DIR}/Processor/TzPluginEntry.cpp"
     "${TZ_SOURCE_DIR}/Processor/TzHeadlessEditor.cpp")
 
-tz_glob_sources(TZ_CORE_SOURCES Processor Engine Model State Presets)
-list(REMOVE_ITEM TZ_CORE_SOURCES ${TZ_ENTRY_SOURCES})
+# JUCE's parameter tree and our parameter class: the model's only files that need
+# juce_audio_processors (tools/check-layers.py names the same files).
+set(TZ_PARAMETER_TREE_SOURCES
+    "${TZ_SOURCE_DIR}/Model/TzParamBase.cpp"
+    "${TZ_SOURCE_DIR}/Model/TzParamBase.h"
+    "${TZ_SOURCE_DIR}/Model/TzParameter.h")
+
+tz_glob_sources(TZ_CORE_SOURCES Engine Model State Presets)
+list(REMOVE_ITEM TZ_CORE_SOURCES ${TZ_PARAMETER_TREE_SOURCES})
 add_library(tz_core STATIC ${TZ_CORE_SOURCES})
 target_include_directories(tz_core PUBLIC "${TZ_SOURCE_DIR}")
-target_link_libraries(tz_core PUBLIC tz_juce)
+target_link_libraries(tz_core PUBLIC tz_juce_headers)
 tz_plugin_library_properties(tz_core)
-tz_precompile_juce(tz_core <juce_audio_processors/juce_audio_processors.h>)
+tz_precompile_juce(tz_core <juce_audio_basics/juce_audio_basics.h> <juce_data_structures/juce_data_structures.h>)
+
+tz_glob_sources(TZ_PROCESSOR_SOURCES Processor)
+list(REMOVE_ITEM TZ_PROCESSOR_SOURCES ${TZ_ENTRY_SOURCES})
+add_library(tz_processor STATIC ${TZ_PROCESSOR_SOURCES} ${TZ_PARAMETER_TREE_SOURCES})
+target_link_libraries(tz_processor PUBLIC tz_core tz_juce)
+tz_plugin_library_properties(tz_processor)
+tz_precompile_juce(tz_processor <juce_audio_processors/juce_audio_processors.h>)
 
 # The factory bank is compiled in: its preset files and their index (presets/factory, made by
 # scripts/make-factory-bank.sh), read through the header TzFactoryData.h.
@@ -123,7 +162,7 @@ target_link_libraries(tz_core PUBLIC TzOrvaneFactoryBank)
 
 tz_glob_sources(TZ_EDITOR_SOURCES Gui LookAndFeel)
 add_library(tz_editor STATIC ${TZ_EDITOR_SOURCES})
-target_link_libraries(tz_editor PUBLIC tz_core)
+target_link_libraries(tz_editor PUBLIC tz_processor)
 tz_plugin_library_properties(tz_editor)
 tz_precompile_juce(tz_editor <juce_audio_utils/juce_audio_utils.h> <juce_gui_extra/juce_gui_extra.h>)
 
@@ -133,7 +172,7 @@ target_link_libraries(tz_plugin_entry PUBLIC tz_editor)
 tz_plugin_library_properties(tz_plugin_entry)
 
 add_library(tz_headless_entry OBJECT "${TZ_SOURCE_DIR}/Processor/TzHeadlessEditor.cpp")
-target_link_libraries(tz_headless_entry PUBLIC tz_core)
+target_link_libraries(tz_headless_entry PUBLIC tz_processor)
 tz_plugin_library_properties(tz_headless_entry)
 
 #--------------------------------------------------------------------------------------------------
