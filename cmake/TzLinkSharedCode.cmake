@@ -9,35 +9,24 @@
 #
 # Static helper libraries link the core only and leave the choice to the executable.
 
-function(tz_is_linked_binary target out_var)
+# `library` for every target; `forBinaries` only for what is linked into a binary (a static helper
+# library leaves that choice to the executable that uses it).
+function(tz_link_shared_code target library forBinaries)
+    target_link_libraries(${target} PRIVATE ${library})
     get_target_property(type ${target} TYPE)
     if(type MATCHES "^(EXECUTABLE|SHARED_LIBRARY|MODULE_LIBRARY)$")
-        set(${out_var} TRUE PARENT_SCOPE)
-    else()
-        set(${out_var} FALSE PARENT_SCOPE)
+        target_link_libraries(${target} PRIVATE ${forBinaries})
     endif()
 endfunction()
 
 function(tz_link_engine target)
-    target_link_libraries(${target} PRIVATE tz_core)
-    tz_is_linked_binary(${target} linked)
-    if(linked)
-        target_link_libraries(${target} PRIVATE tz_juce_base)
-    endif()
+    tz_link_shared_code(${target} tz_core tz_juce_base)
 endfunction()
 
 function(tz_link_core target)
-    target_link_libraries(${target} PRIVATE tz_processor)
-    tz_is_linked_binary(${target} linked)
-    if(linked)
-        target_link_libraries(${target} PRIVATE tz_headless_entry)
-    endif()
+    tz_link_shared_code(${target} tz_processor tz_headless_entry)
 endfunction()
 
 function(tz_link_editor target)
-    target_link_libraries(${target} PRIVATE tz_editor)
-    tz_is_linked_binary(${target} linked)
-    if(linked)
-        target_link_libraries(${target} PRIVATE tz_plugin_entry)
-    endif()
+    tz_link_shared_code(${target} tz_editor tz_plugin_entry)
 endfunction()
