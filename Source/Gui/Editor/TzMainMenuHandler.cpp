@@ -83,9 +83,17 @@ private:
 } // namespace
 
 //==============================================================================================
-TzMainMenuHandler::TzMainMenuHandler (TzorvaneAudioProcessor& processorToUse, Window windowToUse)
-    : presetLibrary (processorToUse.presetTarget()),
-      processor (processorToUse),
+TzMainMenuHandler::Target TzMainMenuHandler::Target::of (TzorvaneAudioProcessor& processor)
+{
+    return { processor.presetTarget(),
+             processor.getPlayedNotes(),
+             [&processor] (int bars) { return processor.captureLastBars (bars); },
+             processor.wrapperType == juce::AudioProcessor::wrapperType_Standalone };
+}
+
+TzMainMenuHandler::TzMainMenuHandler (Target targetToUse, Window windowToUse)
+    : presetLibrary (targetToUse.presets),
+      plugin (std::move (targetToUse)),
       window (std::move (windowToUse)),
       desktop (std::make_unique<JuceDesktop>()),
       captureBars (tzcapture::defaultBars),
@@ -104,8 +112,8 @@ TzMainMenuHandler::TzMainMenuHandler (TzorvaneAudioProcessor& processorToUse, Wi
     menuLookAndFeel.setColour (juce::PopupMenu::headerTextColourId, juce::Colour (0xff121212));
 }
 
-TzMainMenuHandler::TzMainMenuHandler (TzorvaneAudioProcessor& processorToUse)
-    : TzMainMenuHandler (processorToUse, Window())
+TzMainMenuHandler::TzMainMenuHandler (TzorvaneAudioProcessor& processor)
+    : TzMainMenuHandler (Target::of (processor), Window())
 {
 }
 
@@ -254,7 +262,7 @@ juce::PopupMenu TzMainMenuHandler::buildPresetMenu (const juce::File& folder)
     menu.addSeparator();
 
     const auto userPresets = presetLibrary.buildPresetMenu (folder);
-    if (processor.getSettings().getPresetLocation().isEmpty())
+    if (plugin.presets.settings.getPresetLocation().isEmpty())
         menu.addItem (-1, noPresetFolderText, false);
     else if (! folder.isDirectory())
         menu.addItem (-1, folderNotFoundText, false);
@@ -305,7 +313,7 @@ int TzMainMenuHandler::stepPreset (bool forward, const juce::String& currentPres
 
 void TzMainMenuHandler::stepPresetAndLoad (bool forward)
 {
-    const int id = stepPreset (forward, processor.getSettings().lastPresetFolder, getPresetFolder());
+    const int id = stepPreset (forward, plugin.presets.settings.lastPresetFolder, getPresetFolder());
 
     if (isPresetId (id))
         handleMenuResult (id);
@@ -403,20 +411,20 @@ void TzMainMenuHandler::initializePreset()
 
 void TzMainMenuHandler::choosePresetFolder()
 {
-    const Desktop::FileRequest request { presetFolderChooserTitle, processor.getSettings().getPresetFolderChooserStart(), {},
+    const Desktop::FileRequest request { presetFolderChooserTitle, plugin.presets.settings.getPresetFolderChooserStart(), {},
                                          juce::FileBrowserComponent::openMode
                                              | juce::FileBrowserComponent::canSelectDirectories };
 
     desktop->chooseFile (request, [self = juce::WeakReference<TzMainMenuHandler> (this)] (const juce::File& chosen)
     {
         if (self != nullptr && chosen != juce::File())
-            self->processor.getSettings().setPresetLocation (chosen.getFullPathName());
+            self->plugin.presets.settings.setPresetLocation (chosen.getFullPathName());
     });
 }
 
 void TzMainMenuHandler::openPresetFolder()
 {
-    if (processor.getSettings().getPresetLocation().isEmpty())
+    if (plugin.presets.settings.getPresetLocation().isEmpty())
         return;
 
     const auto folder = getPresetFolder();
@@ -453,7 +461,7 @@ void TzMainMenuHandler::showAbout()
 //==============================================================================================
 juce::String TzMainMenuHandler::getNothingPlayedText() const
 {
-    return processor.wrapperType == juce::AudioProcessor::wrapperType_Standalone ? nothingPlayedStandaloneText : nothingPlayedText;
+    return plugin.isStandalone ? nothingPlayedStandaloneText : nothingPlayedText;
 }
 
 void TzMainMenuHandler::captureMidi (int bars)
@@ -461,7 +469,7 @@ void TzMainMenuHandler::captureMidi (int bars)
     captureBars = bars;
 
     // What played when the user asked, not what plays by the time the dialog is answered.
-    auto clip = std::make_shared<TzMidiClip> (processor.captureLastBars (bars));
+    auto clip = std::make_shared<TzMidiClip> (plugin.captureLastBars (bars));
     if (clip->notes.empty())
     {
         showFailure (getNothingPlayedText());
@@ -489,7 +497,7 @@ void TzMainMenuHandler::captureMidi (int bars)
 
 juce::Result TzMainMenuHandler::writeDragClip (juce::File& written)
 {
-    const auto clip = processor.captureLastBars (captureBars);
+    const auto clip = plugin.captureLastBars (captureBars);
     if (clip.notes.empty())
         return juce::Result::fail (getNothingPlayedText());
 
@@ -551,10 +559,10 @@ void TzMainMenuHandler::startRender (int bars, const juce::File& target)
     }
 
     TzOfflineRender::Request request;
-    request.state = std::shared_ptr<const juce::XmlElement> (processor.createStateDocument());
+    request.state = std::shared_ptr<const juce::XmlElement> (plugin.presets.createStateDocument());
     request.bars = bars;
     // At the host's tempo and in its metre, as far as it has played.
-    const auto recent = processor.getPlayedNotes().readRecentTakes();
+    const auto recent = plugin.playedNotes.readRecentTakes();
     if (! recent.empty())
     {
         request.tempo = recent.front().tempo;

@@ -3,6 +3,8 @@
 #include "Gui/Common/TzCallbackTimer.h"
 #include "Gui/Editor/TzWebLinks.h"
 #include "LookAndFeel/TzCLAF_Main.h"
+#include "Engine/TzMidiClip.h"
+#include "Engine/TzPlayedNoteRecorder.h"
 #include "Presets/TzPresetLibrary.h"
 #include "Processor/TzOfflineRender.h"
 
@@ -105,7 +107,19 @@ public:
         virtual void openInFileBrowser (const juce::File& folder) = 0;
     };
 
-    TzMainMenuHandler (TzorvaneAudioProcessor&, Window window);
+    // What the menus need of the plug-in: its presets (and through them its settings and state
+    // document), what it played, and whether it runs as the Standalone.
+    struct Target
+    {
+        TzPresetTarget presets;
+        const TzPlayedNoteRecorder& playedNotes;
+        std::function<TzMidiClip (int bars)> captureLastBars;
+        bool isStandalone = false;
+
+        static Target of (TzorvaneAudioProcessor&);
+    };
+
+    TzMainMenuHandler (Target, Window window);
     // Without a window: alert boxes are free-standing and nothing shows a render's progress.
     explicit TzMainMenuHandler (TzorvaneAudioProcessor&);
     ~TzMainMenuHandler();
@@ -203,7 +217,7 @@ private:
     std::array<juce::URL, TzWebLinks::count> webLinks;
     TzCLAF_Main menuLookAndFeel;
 
-    TzorvaneAudioProcessor& processor;
+    Target plugin;
     Window window;
     std::unique_ptr<Desktop> desktop;
     int captureBars = 4;

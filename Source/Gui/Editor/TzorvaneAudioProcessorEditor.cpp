@@ -33,7 +33,7 @@ void giveColoursForAlertsAndPlainButtons (TzCLAF_Main& look)
 TzorvaneAudioProcessorEditor::TzorvaneAudioProcessorEditor (TzorvaneAudioProcessor& processorToUse)
     : juce::AudioProcessorEditor (processorToUse),
       audioProcessor (processorToUse),
-      menus (processorToUse, { this,
+      menus (TzMainMenuHandler::Target::of (processorToUse), { this,
                                [this] { setSize (PluginSettingState::defaultWindowWidth, PluginSettingState::defaultWindowHeight); },
                                [this] (float share)
                                {
