@@ -63,8 +63,7 @@ void TzOrvane_SeqUnit_Hexa::storeInRecord (PatternRecord& record, int parameterI
 
 void TzOrvane_SeqUnit_Hexa::onParameterChanged (int parameterIndex, float value)
 {
-    if (juce::isPositiveAndBelow (parameterIndex, TzParamTable::numParameters) && TzParamTable::isPerPattern (parameterIndex))
-        storeInRecord (patterns[(size_t) juce::jlimit (0, numPatterns - 1, selectedPattern.load())], parameterIndex, value);
+    setPatternParameter (juce::jlimit (0, numPatterns - 1, selectedPattern.load()), parameterIndex, value);
 }
 
 void TzOrvane_SeqUnit_Hexa::setPatternParameter (int patternIndex, int parameterIndex, float value)

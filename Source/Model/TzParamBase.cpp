@@ -193,13 +193,13 @@ void TzParamBase::afterParameterSet (int index)
     const ModelLock lock (modelLock);
     const float value = getParameterNormalised (index);
 
-    // A restore sets the shown pattern's values before it replaces the store: the store takes
-    // them once the restore has put its patterns in place (restoreFromDocument).
-    if (TzParamTable::isPerPattern (index) && ! isRestoringState)
-        storeValue (currentPattern, index, value);
-
     if (quietWrites > 0 || isRestoringState || undoManager.isPerformingUndoRedo())
     {
+        // A restore sets the shown pattern's values before it replaces the store: the store takes
+        // them once the restore has put its patterns in place (restoreFromDocument).
+        if (! isRestoringState)
+            storeShownValue (index, value);
+
         // The writer records the whole step itself; a restore only follows the pattern number.
         recordedValues[(size_t) index] = value;
         if (index == TzParamTable::patternSnapshot)
@@ -217,8 +217,7 @@ void TzParamBase::recordParameterChange (int index)
 {
     const ModelLock lock (modelLock);
     const float value = getParameterNormalised (index);
-    if (TzParamTable::isPerPattern (index))
-        storeValue (currentPattern, index, value);
+    storeShownValue (index, value);
 
     const float recorded = std::exchange (recordedValues[(size_t) index], value);
     if (value == recorded)
@@ -437,6 +436,12 @@ void TzParamBase::storeValue (int pattern, int parameterIndex, double normalised
         publishPatternValue (pattern, parameterIndex, normalised);
 }
 
+void TzParamBase::storeShownValue (int parameterIndex, float normalised)
+{
+    if (TzParamTable::isPerPattern (parameterIndex))
+        storeValue (currentPattern, parameterIndex, (double) normalised);
+}
+
 void TzParamBase::publishStore (int exceptPattern)
 {
     if (! publishPatternValue)
@@ -452,7 +457,7 @@ void TzParamBase::storeShownPattern()
 {
     const ModelLock lock (modelLock);
     for (const int i : TzParamTable::patternParameters)
-        storeValue (currentPattern, i, (double) getParameterNormalised (i));
+        storeShownValue (i, getParameterNormalised (i));
 }
 
 

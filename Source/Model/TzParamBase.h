@@ -195,6 +195,8 @@ private:
     void applyStep (const std::array<float, TzParamTable::numParameters>& values,
                     const std::function<void (TzPatternStore&)>& changeStore);
     void storeValue (int pattern, int parameterIndex, double normalised);
+    // A per-pattern parameter's value into the shown pattern of the store; others are not stored.
+    void storeShownValue (int parameterIndex, float normalised);
     void publishStore (int exceptPattern = -1);
     void performStep (std::unique_ptr<juce::UndoableAction> step);
     void closeUndoTransaction();

@@ -6,6 +6,20 @@
 #include <array>
 #include <memory>
 
+namespace tzpatternstore
+{
+// For every parameter, where it sits in a stored pattern, or -1.
+constexpr std::array<int, TzParamTable::numParameters> slotTable()
+{
+    std::array<int, TzParamTable::numParameters> table {};
+    for (auto& slot : table)
+        slot = -1;
+    for (int slot = 0; slot < TzParamTable::numPatternParameters; ++slot)
+        table[(size_t) TzParamTable::patternParameters[(size_t) slot]] = slot;
+    return table;
+}
+} // namespace tzpatternstore
+
 // The twelve patterns: every per-pattern parameter of each, normalised (0 … 1). This is the one
 // place the patterns live. The model keeps it (the parameters show the selected pattern and write
 // through to it), the audio thread plays what the model publishes from it, undo steps hold the
@@ -44,12 +58,11 @@ public:
     // Where a per-pattern parameter sits in a Pattern; -1 for any other parameter.
     static constexpr int slotOf (int parameterIndex)
     {
-        for (int slot = 0; slot < TzParamTable::numPatternParameters; ++slot)
-            if (TzParamTable::patternParameters[(size_t) slot] == parameterIndex)
-                return slot;
-        return -1;
+        return parameterIndex >= 0 && parameterIndex < TzParamTable::numParameters ? slots[(size_t) parameterIndex] : -1;
     }
 
 private:
+    static constexpr std::array<int, TzParamTable::numParameters> slots = tzpatternstore::slotTable();
+
     std::array<Pattern, numPatterns> patterns {};
 };
